@@ -1,0 +1,18 @@
+# Fails when a source of the image core or of a module's core includes Qt. Only a module's
+# developer window ("werkbank/") may use Qt.
+file(GLOB_RECURSE sources ${SOURCE_DIR}/shared/*.cpp ${SOURCE_DIR}/shared/*.h
+     ${SOURCE_DIR}/tools/*.cpp ${SOURCE_DIR}/tools/*.h
+     ${SOURCE_DIR}/modules/*.cpp ${SOURCE_DIR}/modules/*.h)
+set(offenders "")
+foreach(source ${sources})
+  if(source MATCHES "/werkbank/")
+    continue()
+  endif()
+  file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")
+  if(lines)
+    list(APPEND offenders ${source})
+  endif()
+endforeach()
+if(offenders)
+  message(FATAL_ERROR "Qt included in the image core:\n${offenders}")
+endif()
