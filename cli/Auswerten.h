@@ -1,0 +1,58 @@
+#pragma once
+
+#include "AuswertungsDaten.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace riq::cli {
+
+// One shot as riqcli reports it.
+struct Schuss {
+    double abstandMm = 0;
+    double winkel = 0;
+};
+
+struct ScheibenErgebnis {
+    int index = 0;
+    std::string roh; // the module's raw result text
+    std::vector<Schuss> schuesse;
+};
+
+// The outcome of one picture: its cards, or the reason it failed.
+struct BildErgebnis {
+    std::string bild;
+    std::optional<std::string> fehler;
+    std::vector<ScheibenErgebnis> scheiben;
+};
+
+// An evaluation module loaded from the program folder by absolute path, as the main program
+// loads it, and unloaded again when this object goes.
+class ModulBibliothek {
+public:
+    // Loads programFolder/fileName. Throws std::runtime_error with a German message when the
+    // file cannot be loaded or lacks an export the caller asks for later.
+    explicit ModulBibliothek(const std::string& fileName);
+    ~ModulBibliothek();
+    ModulBibliothek(const ModulBibliothek&) = delete;
+    ModulBibliothek& operator=(const ModulBibliothek&) = delete;
+
+    // The export of that name; throws when the module does not have it.
+    void* symbol(const char* name) const;
+
+private:
+    std::string m_fileName;
+    void* m_handle = nullptr;
+};
+
+// Evaluates one air-pistol card picture through the export `auswertung` of files.so, with the
+// command and buffer the main program uses. Never throws; a failure is in `fehler`.
+BildErgebnis auswertenLP(const ModulBibliothek& files, const std::filesystem::path& bild, int schussProScheibe);
+
+// Reads the shots of a "V 2.0" result text (its "NHD:" items). Throws std::runtime_error when
+// the text reports an error or an item does not convert.
+std::vector<Schuss> schuesseAusErgebnis(const std::string& ergebnis);
+
+} // namespace riq::cli

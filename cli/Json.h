@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace riq::cli {
+
+// Minimal JSON text helpers for riqcli's output: strings escaped as JSON requires (UTF-8
+// passes through), numbers always with a decimal point whatever the locale.
+std::string jsonString(std::string_view text);
+std::string jsonNumber(double value);
+
+} // namespace riq::cli

@@ -1,0 +1,165 @@
+// riqcli: RIQ without a window. Evaluates card pictures through the real modules, exactly as
+// the main program calls them, so that ranges can script evaluations and tests can run them.
+
+#include "Auswerten.h"
+#include "Json.h"
+#include "NumberText.h"
+#include "ProgramFolder.h"
+#include "VersionInfo.h"
+
+#include <clocale>
+#include <cstring>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace riq;
+using namespace riq::cli;
+
+constexpr int exitOk = 0;
+constexpr int exitFehler = 1;
+constexpr int exitAufruf = 2;
+
+const char* const usage =
+    "Aufruf:\n"
+    "  riqcli auswerten [--typ LP] [--schuss N] [--json] BILD...\n"
+    "      wertet Luftpistolen-Scheiben aus (BMP oder JPEG, 300 dpi)\n"
+    "  riqcli version\n"
+    "      zeigt die Version\n";
+
+int aufrufFehler(const std::string& message)
+{
+    std::cerr << "riqcli: " << message << "\n\n" << usage;
+    return exitAufruf;
+}
+
+std::optional<int> positiveZahl(const std::string& text)
+{
+    auto value = StrToInt(text);
+    if (!value || *value < 1 || *value > 1000)
+        return std::nullopt;
+    return value;
+}
+
+void druckeText(const BildErgebnis& ergebnis)
+{
+    std::cout << ergebnis.bild << ":\n";
+    if (ergebnis.fehler) {
+        std::cout << "  Fehler: " << *ergebnis.fehler << "\n";
+        return;
+    }
+    for (const auto& scheibe : ergebnis.scheiben) {
+        std::cout << "  Scheibe " << scheibe.index + 1 << ": " << scheibe.schuesse.size() << " Treffer\n";
+        int nummer = 1;
+        for (const auto& schuss : scheibe.schuesse)
+            std::cout << "    " << nummer++ << ". Abstand " << formatResultNumber(schuss.abstandMm) << " mm, Winkel "
+                      << formatResultNumber(schuss.winkel) << " Grad\n";
+        std::cout << "  Ergebnis: " << scheibe.roh << "\n";
+    }
+}
+
+void druckeJson(const BildErgebnis& ergebnis)
+{
+    std::cout << "{\"bild\": " << jsonString(ergebnis.bild)
+              << ", \"fehler\": " << (ergebnis.fehler ? jsonString(*ergebnis.fehler) : "null") << ", \"scheiben\": [";
+    for (size_t s = 0; s < ergebnis.scheiben.size(); ++s) {
+        const auto& scheibe = ergebnis.scheiben[s];
+        std::cout << (s ? ", " : "") << "{\"index\": " << scheibe.index << ", \"roh\": " << jsonString(scheibe.roh)
+                  << ", \"schuesse\": [";
+        for (size_t i = 0; i < scheibe.schuesse.size(); ++i)
+            std::cout << (i ? ", " : "") << "{\"winkel\": " << jsonNumber(scheibe.schuesse[i].winkel)
+                      << ", \"abstand_mm\": " << jsonNumber(scheibe.schuesse[i].abstandMm) << "}";
+        std::cout << "]}";
+    }
+    std::cout << "]}\n";
+}
+
+int auswerten(const std::vector<std::string>& args)
+{
+    std::string typ = "LP";
+    int schuss = 1;
+    bool json = false;
+    std::vector<std::string> bilder;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto wert = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            return args[++i];
+        };
+        if (arg == "--json") {
+            json = true;
+        } else if (arg == "--typ") {
+            auto v = wert();
+            if (!v || (*v != "LP" && *v != "LG"))
+                return aufrufFehler("--typ erwartet LP oder LG");
+            typ = *v;
+        } else if (arg == "--schuss") {
+            auto v = wert();
+            auto n = v ? positiveZahl(*v) : std::nullopt;
+            if (!n)
+                return aufrufFehler("--schuss erwartet eine Zahl von 1 bis 1000");
+            schuss = *n;
+        } else if (arg.starts_with("--")) {
+            return aufrufFehler("unbekannte Option " + arg);
+        } else {
+            bilder.push_back(arg);
+        }
+    }
+    if (bilder.empty())
+        return aufrufFehler("kein Bild angegeben");
+    if (typ == "LG")
+        return aufrufFehler("Luftgewehr-Streifen (--typ LG) werden noch nicht unterstützt");
+
+    std::optional<ModulBibliothek> files;
+    try {
+        files.emplace("files.so");
+    } catch (const std::exception& e) {
+        std::cerr << "riqcli: " << e.what() << "\n";
+        return exitFehler;
+    }
+    int status = exitOk;
+    for (const auto& bild : bilder) {
+        auto ergebnis = auswertenLP(*files, bild, schuss);
+        if (ergebnis.fehler) {
+            status = exitFehler;
+            std::cerr << "riqcli: " << bild << ": " << *ergebnis.fehler << "\n";
+        }
+        json ? druckeJson(ergebnis) : druckeText(ergebnis);
+    }
+    return status;
+}
+
+int version()
+{
+    const auto self = executablePath();
+    std::cout << LeseVersionsString(self, viProductName).value_or("RIQ") << " "
+              << LeseVersionsString(self, viFileVersion).value_or("") << " svn:" << buildNumber() << " "
+              << "(" << buildDate() << ")\n";
+    return exitOk;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Numbers in result texts follow the operator's locale, as in the main program.
+    std::setlocale(LC_ALL, "");
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty())
+        return aufrufFehler("kein Befehl angegeben");
+    const std::string befehl = args.front();
+    args.erase(args.begin());
+    if (befehl == "auswerten")
+        return auswerten(args);
+    if (befehl == "version")
+        return version();
+    if (befehl == "--help" || befehl == "-h" || befehl == "hilfe") {
+        std::cout << usage;
+        return exitOk;
+    }
+    return aufrufFehler("unbekannter Befehl " + befehl);
+}
