@@ -1,0 +1,151 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace riq {
+
+// A point with sub-pixel coordinates: x to the right, y downwards, (0, 0) the top-left
+// corner of the top-left pixel, so the centre of pixel (i, j) is (i + 0.5, j + 0.5).
+struct FloatPoint {
+    double x = 0;
+    double y = 0;
+};
+
+// A rectangle of pixels; right and bottom are exclusive.
+struct PixelRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+};
+
+// A picture of 32-bit pixels 0xAARRGGBB, rows stored one after the other from the top, so the
+// neighbours of a pixel lie at index offsets ±1 and ±width. This is the picture every
+// evaluation module works on directly; the operations are the few the modules need.
+//
+// Sizes are guarded: a side above MaxSide or more than MaxPixels pixels (1 GiB of pixel
+// memory) is refused with std::length_error carrying a German message, because such a size
+// only ever comes from a damaged file or a wrong computation and must not end in a crash.
+class Bitmap32 {
+public:
+    static constexpr int MaxSide = 30000;
+    static constexpr int64_t MaxPixels = int64_t(1) << 28;
+
+    Bitmap32() = default;
+    // A width × height picture filled with color. Throws std::length_error for a bad size.
+    Bitmap32(int width, int height, uint32_t color = 0xFF000000);
+
+    // True when width × height is a size this class accepts (0 × 0 included).
+    static bool isValidSize(int64_t width, int64_t height);
+    // The message for a refused size ("Bildgröße ungültig: ...").
+    static std::string sizeError(int64_t width, int64_t height);
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    bool empty() const { return m_width == 0 || m_height == 0; }
+    bool contains(int x, int y) const { return x >= 0 && y >= 0 && x < m_width && y < m_height; }
+
+    // Resizes to width × height; every pixel becomes color. Throws std::length_error for a
+    // bad size and leaves the picture unchanged then.
+    void setSize(int width, int height, uint32_t color = 0xFF000000);
+
+    // All pixels, row after row from the top.
+    uint32_t* bits() { return m_pixels.data(); }
+    const uint32_t* bits() const { return m_pixels.data(); }
+    std::span<uint32_t> pixels() { return m_pixels; }
+    std::span<const uint32_t> pixels() const { return m_pixels; }
+    // Row y, unchecked: 0 <= y < height is the caller's promise.
+    uint32_t* scanLine(int y) { return m_pixels.data() + std::size_t(y) * std::size_t(m_width); }
+    const uint32_t* scanLine(int y) const { return m_pixels.data() + std::size_t(y) * std::size_t(m_width); }
+
+    // Checked pixel access: outside the picture pixel() returns outside and setPixel() does nothing.
+    uint32_t pixel(int x, int y, uint32_t outside = 0) const;
+    void setPixel(int x, int y, uint32_t color);
+
+    void fill(uint32_t color);
+    // Fills x1 <= x < x2, y1 <= y < y2, clipped to the picture.
+    void fillRect(int x1, int y1, int x2, int y2, uint32_t color);
+
+    // The weighted grey value of a pixel, 0 … 255: (61 red + 174 green + 21 blue) >> 8.
+    static uint8_t Intensity(uint32_t argb)
+    {
+        return uint8_t((61 * ((argb >> 16) & 0xFF) + 174 * ((argb >> 8) & 0xFF) + 21 * (argb & 0xFF)) >> 8);
+    }
+
+    // Quarter turns as seen on screen: Rotate90 turns a quarter turn clockwise (the top-left
+    // pixel ends top right), Rotate270 a quarter turn counterclockwise, Rotate180 a half turn.
+    // Quarter turns swap width and height. The forms with a destination leave this picture
+    // as it is and replace dst (which may be this picture itself).
+    void Rotate90();
+    void Rotate180();
+    void Rotate270();
+    void Rotate90(Bitmap32& dst) const;
+    void Rotate180(Bitmap32& dst) const;
+    void Rotate270(Bitmap32& dst) const;
+
+    // Where the rotation by angleDegrees about (cx, cy) takes point p. A positive angle turns
+    // counterclockwise on screen: p relative to the centre, (x, y), goes to
+    // (x cos a + y sin a, −x sin a + y cos a), relative to the centre again.
+    static FloatPoint rotatePoint(FloatPoint p, double angleDegrees, double cx, double cy);
+
+    // Draws this picture rotated by angleDegrees about (cx, cy) into dst, with nearest-neighbour
+    // sampling: picture and dst share one coordinate system, so a point of this picture lands
+    // in dst where rotatePoint takes it. Every dst pixel whose centre maps back inside this
+    // picture gets that source pixel; dst pixels that no source pixel reaches keep their colour.
+    void rotateInto(Bitmap32& dst, double angleDegrees, double cx, double cy) const;
+    // The same into a new width × height picture filled with background first.
+    // Throws std::length_error for a bad size.
+    Bitmap32 rotated(double angleDegrees, double cx, double cy, int width, int height, uint32_t background) const;
+
+    // Fills the polygon (closed implicitly) with color, even-odd rule, no anti-aliasing:
+    // a pixel is filled when its centre lies inside. Parts outside the picture are clipped.
+    void fillPolygon(std::span<const FloatPoint> vertices, uint32_t color);
+    // Fills several closed contours as one shape under the even-odd rule (a ring is two
+    // circles: the part covered twice stays unfilled).
+    void fillPolyPolygon(std::span<const std::vector<FloatPoint>> contours, uint32_t color);
+
+    // Block copy: copies src's pixels of srcRect so that its top-left pixel lands at
+    // (dstX, dstY) in this picture. Both sides are clipped: what lies outside src is not
+    // copied, what would land outside this picture is dropped; every copied pixel keeps its
+    // position relative to srcRect. src may be this picture (overlapping blocks are safe).
+    void Draw(int dstX, int dstY, const PixelRect& srcRect, const Bitmap32& src);
+    // The whole of src with its top-left pixel at (dstX, dstY).
+    void Draw(int dstX, int dstY, const Bitmap32& src);
+
+    friend bool operator==(const Bitmap32& a, const Bitmap32& b) = default;
+
+private:
+    static void checkSize(int64_t width, int64_t height);
+    template <class Map> void quarterTurn(Bitmap32& dst, int newWidth, int newHeight, Map map) const;
+
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<uint32_t> m_pixels;
+};
+
+// The outcome of reading a picture: the bitmap, or a German error text saying why not.
+struct ImageResult {
+    Bitmap32 bitmap;
+    std::string error; // empty on success
+    bool ok() const { return error.empty(); }
+};
+
+// The outcome of encoding a picture into file bytes.
+struct EncodeResult {
+    std::vector<std::byte> bytes;
+    std::string error; // empty on success
+    bool ok() const { return error.empty(); }
+};
+
+// The outcome of writing a file.
+struct SaveResult {
+    std::string error; // empty on success
+    bool ok() const { return error.empty(); }
+};
+
+} // namespace riq

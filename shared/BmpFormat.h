@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Bitmap32.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+namespace riq {
+
+// Windows BMP files. Errors are return values, never exceptions: every function here answers
+// with a result whose error text is empty on success and a German message otherwise, because
+// the bytes come from scanners, disks and other programs and may be damaged in any way.
+//
+// Read: BITMAPCOREHEADER (OS/2), BITMAPINFOHEADER and its V2 to V5 extensions; 1, 4 and 8 bit
+// with a palette, 16 and 32 bit (BI_RGB or BI_BITFIELDS), 24 bit; bottom-up and top-down.
+// Compressed files (RLE, embedded JPEG or PNG) are refused. A 32-bit or bit-field file whose
+// alpha is zero everywhere is read as opaque, since most writers leave that byte unused.
+// Before any pixel memory is allocated the pixel bytes the header asks for are compared with
+// the bytes present, so a small damaged file never causes a large allocation.
+
+// Decodes BMP file bytes (file header included).
+ImageResult readBmp(std::span<const std::byte> data);
+ImageResult readBmp(std::span<const uint8_t> data);
+// Reads a BMP file; a missing or unreadable file gives an error naming it.
+ImageResult readBmpFile(const std::filesystem::path& file);
+
+// Encodes a picture as an uncompressed bottom-up BMP with a BITMAPINFOHEADER: 32 bit (alpha
+// kept in the fourth byte) or 24 bit. An empty picture or another depth gives an error.
+EncodeResult writeBmp(const Bitmap32& bitmap, int bitsPerPixel = 32);
+// Writes a BMP file. The file is written beside its final name and then renamed into place,
+// so a failed write leaves a previous file of that name as it was.
+SaveResult writeBmpFile(const Bitmap32& bitmap, const std::filesystem::path& file, int bitsPerPixel = 32);
+
+// File helpers shared by the picture formats.
+// The whole file; false with a German error naming the file when it cannot be read or is
+// larger than maxSize bytes.
+bool readFileBytes(const std::filesystem::path& file, std::vector<std::byte>& bytes, std::string& error,
+    std::uintmax_t maxSize = std::uintmax_t(2) << 30);
+// Replaces file with bytes through a temporary file in the same folder and a rename.
+SaveResult writeFileBytes(const std::filesystem::path& file, std::span<const std::byte> bytes);
+
+} // namespace riq

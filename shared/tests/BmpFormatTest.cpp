@@ -1,0 +1,347 @@
+#include "BmpFormat.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace riq;
+
+namespace {
+
+// A BMP file assembled field by field, independent of our writer (which writes 32 bit only).
+struct BmpParts {
+    uint32_t headerSize = 40; // 12 core, 40 info, 108 V4, 124 V5
+    int32_t width = 0;
+    int32_t height = 0; // negative: top-down
+    int bits = 24;
+    uint32_t compression = 0;
+    uint32_t colorsUsed = 0;
+    std::vector<uint32_t> headerMasks; // inside a V4/V5 header
+    std::vector<uint8_t> extra; // masks after an info header, the palette
+    std::vector<uint8_t> pixels;
+};
+
+void put16(std::vector<uint8_t>& out, uint32_t v)
+{
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+void put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+void patch32(std::vector<uint8_t>& file, std::size_t offset, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        file[offset + i] = uint8_t(v >> (8 * i));
+}
+
+std::vector<uint8_t> makeBmp(const BmpParts& p)
+{
+    std::vector<uint8_t> f = { 'B', 'M' };
+    const uint32_t offBits = 14 + p.headerSize + uint32_t(p.extra.size());
+    put32(f, offBits + uint32_t(p.pixels.size()));
+    put32(f, 0);
+    put32(f, offBits);
+    put32(f, p.headerSize);
+    if (p.headerSize == 12) {
+        put16(f, uint32_t(p.width));
+        put16(f, uint32_t(p.height));
+        put16(f, 1);
+        put16(f, uint32_t(p.bits));
+    } else {
+        put32(f, uint32_t(p.width));
+        put32(f, uint32_t(p.height));
+        put16(f, 1);
+        put16(f, uint32_t(p.bits));
+        put32(f, p.compression);
+        put32(f, uint32_t(p.pixels.size()));
+        put32(f, 2835);
+        put32(f, 2835);
+        put32(f, p.colorsUsed);
+        put32(f, 0);
+        for (uint32_t m : p.headerMasks)
+            put32(f, m);
+        f.resize(14 + p.headerSize, 0);
+    }
+    f.insert(f.end(), p.extra.begin(), p.extra.end());
+    f.insert(f.end(), p.pixels.begin(), p.pixels.end());
+    return f;
+}
+
+// The test picture: 5 × 3 (odd width, so every depth needs row padding) of four colours whose
+// channels are 0 or 255, exact in every depth, 16 bit included.
+constexpr int W = 5, H = 3;
+constexpr int Index[H][W] = { { 0, 1, 2, 3, 0 }, { 1, 1, 0, 2, 3 }, { 3, 2, 1, 0, 0 } };
+constexpr uint32_t Colors[4] = { 0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFF0000FF };
+
+struct DepthCase {
+    const char* name;
+    uint32_t headerSize;
+    int bits;
+    uint32_t compression;
+    std::vector<uint32_t> masks; // red, green, blue, alpha for 16 and 32 bit
+};
+
+int levels(const DepthCase& c)
+{
+    return c.bits == 1 ? 2 : 4;
+}
+
+Bitmap32 expectedPicture(const DepthCase& c)
+{
+    Bitmap32 b(W, H);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            b.scanLine(y)[x] = Colors[Index[y][x] % levels(c)];
+    return b;
+}
+
+uint32_t maskedWord(uint32_t argb, const std::vector<uint32_t>& masks)
+{
+    constexpr int shifts[4] = { 16, 8, 0, 24 }; // red, green, blue, alpha
+    uint32_t word = 0;
+    for (int ch = 0; ch < 4; ++ch)
+        if ((argb >> shifts[ch]) & 0xFF)
+            word |= masks[ch];
+    return word;
+}
+
+std::vector<uint8_t> encodeRow(const DepthCase& c, int y)
+{
+    std::vector<uint8_t> row;
+    uint32_t acc = 0;
+    int accBits = 0;
+    for (int x = 0; x < W; ++x) {
+        const int i = Index[y][x] % levels(c);
+        const uint32_t argb = Colors[i];
+        if (c.bits <= 8) {
+            acc = acc << c.bits | uint32_t(i);
+            accBits += c.bits;
+            if (accBits == 8)
+                row.push_back(uint8_t(acc)), acc = 0, accBits = 0;
+        } else if (c.bits == 24) {
+            row.insert(row.end(), { uint8_t(argb), uint8_t(argb >> 8), uint8_t(argb >> 16) });
+        } else if (c.bits == 16) {
+            put16(row, maskedWord(argb, c.masks));
+        } else {
+            put32(row, maskedWord(argb, c.masks));
+        }
+    }
+    if (accBits > 0)
+        row.push_back(uint8_t(acc << (8 - accBits)));
+    row.resize((row.size() + 3) / 4 * 4, 0);
+    return row;
+}
+
+std::vector<uint8_t> encodeFile(const DepthCase& c, bool topDown)
+{
+    BmpParts p;
+    p.headerSize = c.headerSize;
+    p.width = W;
+    p.height = topDown ? -H : H;
+    p.bits = c.bits;
+    p.compression = c.compression;
+    if (c.bits <= 8) {
+        p.colorsUsed = c.headerSize == 12 ? 0 : uint32_t(levels(c));
+        for (int i = 0; i < levels(c); ++i) {
+            p.extra.insert(p.extra.end(), { uint8_t(Colors[i]), uint8_t(Colors[i] >> 8), uint8_t(Colors[i] >> 16) });
+            if (c.headerSize != 12)
+                p.extra.push_back(0);
+        }
+    } else if (c.compression == 3 && c.headerSize == 40) {
+        for (int i = 0; i < 3; ++i)
+            put32(p.extra, c.masks[i]);
+    } else if (c.headerSize > 40) {
+        p.headerMasks = c.masks;
+    }
+    for (int r = 0; r < H; ++r) {
+        const auto row = encodeRow(c, topDown ? r : H - 1 - r);
+        p.pixels.insert(p.pixels.end(), row.begin(), row.end());
+    }
+    return makeBmp(p);
+}
+
+const std::vector<uint32_t> Masks555 = { 0x7C00, 0x03E0, 0x001F, 0 };
+const std::vector<uint32_t> Masks565 = { 0xF800, 0x07E0, 0x001F, 0 };
+const std::vector<uint32_t> MasksBGRX = { 0xFF0000, 0xFF00, 0xFF, 0 };
+const std::vector<uint32_t> MasksRGBA = { 0xFF000000, 0xFF0000, 0xFF00, 0xFF };
+const std::vector<uint32_t> MasksARGB = { 0xFF0000, 0xFF00, 0xFF, 0xFF000000 };
+
+class BmpDepth : public testing::TestWithParam<std::tuple<DepthCase, bool>> { };
+
+} // namespace
+
+TEST_P(BmpDepth, ReadsEveryDepthBothRowOrders)
+{
+    const auto& [c, topDown] = GetParam();
+    const auto file = encodeFile(c, topDown);
+    const ImageResult fromBytes = readBmp(file);
+    ASSERT_TRUE(fromBytes.ok()) << fromBytes.error;
+    EXPECT_EQ(fromBytes.bitmap, expectedPicture(c));
+
+    test::TempDir dir;
+    test::writeFile(dir / "bild.bmp", std::string(file.begin(), file.end()));
+    const ImageResult fromFile = readBmpFile(dir / "bild.bmp");
+    ASSERT_TRUE(fromFile.ok()) << fromFile.error;
+    EXPECT_EQ(fromFile.bitmap, fromBytes.bitmap);
+}
+
+const auto depthName = [](const auto& info) {
+    return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "_topdown" : "_bottomup");
+};
+
+// OS/2 core headers cannot say top-down: their height is unsigned.
+INSTANTIATE_TEST_SUITE_P(BmpCore, BmpDepth,
+    testing::Combine(testing::Values(DepthCase { "core1", 12, 1, 0, {} }, DepthCase { "core8", 12, 8, 0, {} },
+                         DepthCase { "core24", 12, 24, 0, {} }),
+        testing::Values(false)),
+    depthName);
+
+INSTANTIATE_TEST_SUITE_P(BmpInfo, BmpDepth,
+    testing::Combine(
+        testing::Values(DepthCase { "info1", 40, 1, 0, {} }, DepthCase { "info4", 40, 4, 0, {} },
+            DepthCase { "info8", 40, 8, 0, {} }, DepthCase { "info16", 40, 16, 0, Masks555 },
+            DepthCase { "info16bitfields", 40, 16, 3, Masks565 }, DepthCase { "info24", 40, 24, 0, {} },
+            DepthCase { "info32", 40, 32, 0, MasksBGRX }, DepthCase { "info32bitfields", 40, 32, 3, MasksRGBA },
+            DepthCase { "v4_32bitfields", 108, 32, 3, MasksARGB }, DepthCase { "v5_8", 124, 8, 0, {} },
+            DepthCase { "v5_24", 124, 24, 0, {} }),
+        testing::Bool()),
+    depthName);
+
+TEST(BmpFormat, WriterRoundTripsAndWritesAPlainBottomUpFile)
+{
+    Bitmap32 picture(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x)
+            picture.scanLine(y)[x] = uint32_t(0x80000000u | (x * 37) << 16 | (y * 51) << 8 | (x * y * 9));
+    const EncodeResult bmp32 = writeBmp(picture, 32);
+    ASSERT_TRUE(bmp32.ok()) << bmp32.error;
+    EXPECT_EQ(bmp32.bytes.size(), 14u + 40u + 7u * 5u * 4u);
+    EXPECT_EQ(std::to_integer<int>(bmp32.bytes[28]), 32);
+    // Bottom-up: the first stored pixel is the bottom-left one.
+    EXPECT_EQ(std::to_integer<uint32_t>(bmp32.bytes[54]), picture.pixel(0, 4) & 0xFF);
+    const ImageResult back32 = readBmp(bmp32.bytes);
+    ASSERT_TRUE(back32.ok()) << back32.error;
+    EXPECT_EQ(back32.bitmap, picture); // alpha kept
+
+    const ImageResult back24 = readBmp(writeBmp(picture, 24).bytes);
+    ASSERT_TRUE(back24.ok()) << back24.error;
+    Bitmap32 opaque = picture;
+    for (uint32_t& p : opaque.pixels())
+        p |= 0xFF000000;
+    EXPECT_EQ(back24.bitmap, opaque);
+
+    // A picture transparent everywhere comes back opaque: most writers leave that byte 0.
+    Bitmap32 clear(3, 2, 0x00123456);
+    EXPECT_EQ(readBmp(writeBmp(clear).bytes).bitmap, Bitmap32(3, 2, 0xFF123456));
+
+    EXPECT_FALSE(writeBmp(Bitmap32()).ok());
+    EXPECT_FALSE(writeBmp(picture, 8).ok());
+}
+
+TEST(BmpFormat, FilesRoundTripAndFailuresKeepTheOldFile)
+{
+    test::TempDir dir;
+    const Bitmap32 picture = expectedPicture(DepthCase { "", 40, 24, 0, {} });
+    ASSERT_TRUE(writeBmpFile(picture, dir / "a.bmp").ok());
+    const ImageResult back = readBmpFile(dir / "a.bmp");
+    ASSERT_TRUE(back.ok()) << back.error;
+    EXPECT_EQ(back.bitmap, picture);
+
+    const SaveResult empty = writeBmpFile(Bitmap32(), dir / "a.bmp");
+    EXPECT_FALSE(empty.ok());
+    EXPECT_EQ(readBmpFile(dir / "a.bmp").bitmap, picture);
+
+    std::filesystem::create_directory(dir / "ordner.bmp");
+    const SaveResult onFolder = writeBmpFile(picture, dir / "ordner.bmp");
+    EXPECT_NE(onFolder.error.find("kann nicht geschrieben werden"), std::string::npos) << onFolder.error;
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2); // no temporary left
+
+    const ImageResult missing = readBmpFile(dir / "fehlt.bmp");
+    EXPECT_NE(missing.error.find("nicht gefunden"), std::string::npos) << missing.error;
+}
+
+TEST(BmpFormat, DamagedFilesGiveClearErrors)
+{
+    const std::vector<uint8_t> valid24 = encodeFile(DepthCase { "", 40, 24, 0, {} }, false);
+    const std::vector<uint8_t> valid8 = encodeFile(DepthCase { "", 40, 8, 0, {} }, false);
+    ASSERT_TRUE(readBmp(valid24).ok());
+    ASSERT_TRUE(readBmp(valid8).ok());
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& base;
+        std::function<void(std::vector<uint8_t>&)> damage;
+        const char* error;
+    };
+    const auto set32 = [](std::size_t offset, uint32_t v) { return [=](auto& f) { patch32(f, offset, v); }; };
+    const auto set16 = [](std::size_t offset, uint16_t v) {
+        return [=](auto& f) { f[offset] = uint8_t(v), f[offset + 1] = uint8_t(v >> 8); };
+    };
+    const Case cases[] = {
+        { "empty", valid24, [](auto& f) { f.clear(); }, "Keine BMP-Datei" },
+        { "signature", valid24, [](auto& f) { f[1] = 'X'; }, "Keine BMP-Datei" },
+        { "file header cut", valid24, [](auto& f) { f.resize(12); }, "Dateikopf unvollständig" },
+        { "info header cut", valid24, [](auto& f) { f.resize(30); }, "Bildkopf" },
+        { "header size huge", valid24, set32(14, 0x7FFFFFFF), "Bildkopf" },
+        { "header size tiny", valid24, set32(14, 4), "Bildkopf" },
+        { "header size unknown", valid24, set32(14, 20), "nicht unterstützt" },
+        { "width zero", valid24, set32(18, 0), "Bildgröße 0 x 3" },
+        { "width negative", valid24, set32(18, uint32_t(-5)), "Bildgröße -5 x 3" },
+        { "height zero", valid24, set32(22, 0), "Bildgröße 5 x 0" },
+        { "height most negative", valid24, set32(22, 0x80000000u), "unzulässige Bildgröße" },
+        { "huge size, tiny file", valid24, [](auto& f) { patch32(f, 18, 30000), patch32(f, 22, 30000); },
+            "unzulässige Bildgröße" },
+        { "large size, tiny file", valid24, [](auto& f) { patch32(f, 18, 20000), patch32(f, 22, 10000); },
+            "Bilddaten unvollständig" },
+        { "large 1 bit, tiny file", valid8, [](auto& f) { patch32(f, 18, 30000), patch32(f, 22, 8000), f[28] = 1; },
+            "Bilddaten unvollständig" },
+        { "depth 2", valid24, set16(28, 2), "Farbtiefe 2" },
+        { "depth 0", valid24, set16(28, 0), "Farbtiefe 0" },
+        { "rle", valid8, set32(30, 1), "nicht unterstützt" },
+        { "png inside", valid24, set32(30, 5), "nicht unterstützt" },
+        { "compression unknown", valid24, set32(30, 99), "unbekannte Kompression" },
+        { "bitfields at 24 bit", valid24, set32(30, 3), "Farbmasken bei 24 Bit" },
+        { "offset in header", valid24, set32(10, 20), "Bilddaten beginnen im Dateikopf" },
+        { "offset past end", valid24, set32(10, 0xFFFFFFF0u), "hinter dem Dateiende" },
+        { "pixels cut", valid24, [](auto& f) { f.erase(f.end() - 5, f.end()); }, "Bilddaten unvollständig" },
+        { "palette missing", valid8, set32(10, 54), "Farbpalette fehlt" },
+        { "index beyond palette", valid8, [](auto& f) { f[f.size() - 8] = 7; }, "Farbindex 7 außerhalb" },
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> file = c.base;
+        c.damage(file);
+        const ImageResult r = readBmp(file);
+        EXPECT_FALSE(r.ok()) << c.name;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.name << ": " << r.error;
+        EXPECT_TRUE(r.bitmap.empty()) << c.name;
+    }
+}
+
+TEST(BmpFormat, BadColourMasks)
+{
+    DepthCase c { "", 40, 32, 3, { 0xFF0000, 0xFF00, 0xFF, 0 } };
+    std::vector<uint8_t> file = encodeFile(c, false);
+    patch32(file, 54, 0x00F0F000); // red mask with a gap
+    EXPECT_NE(readBmp(file).error.find("ungültige Farbmaske"), std::string::npos);
+    file.resize(58); // masks cut off
+    EXPECT_NE(readBmp(file).error.find("Farbmasken unvollständig"), std::string::npos);
+    DepthCase wide { "", 40, 16, 3, { 0xF8000, 0x07E0, 0x001F, 0 } };
+    EXPECT_NE(readBmp(encodeFile(wide, false)).error.find("breiter als 16 Bit"), std::string::npos);
+}
+
+TEST(BmpFormat, EveryTruncationFailsCleanly)
+{
+    for (const auto& c :
+        { DepthCase { "", 40, 8, 0, {} }, DepthCase { "", 108, 32, 3, MasksARGB }, DepthCase { "", 12, 24, 0, {} } }) {
+        const std::vector<uint8_t> file = encodeFile(c, false);
+        ASSERT_TRUE(readBmp(file).ok());
+        // The last row may lack its padding; shorter than that must fail.
+        const std::size_t lastRowPadding = encodeRow(c, 0).size() - (std::size_t(W) * std::size_t(c.bits) + 7) / 8;
+        for (std::size_t n = 0; n + lastRowPadding < file.size(); ++n)
+            EXPECT_FALSE(readBmp(std::span(file.data(), n)).ok()) << c.headerSize << "/" << c.bits << " cut at " << n;
+    }
+}

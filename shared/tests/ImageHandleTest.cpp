@@ -1,0 +1,101 @@
+#include "ImageHandle.h"
+
+#include "BmpFormat.h"
+#include "JpegFormat.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace riq;
+
+namespace {
+
+Bitmap32 sample()
+{
+    Bitmap32 b(6, 4, 0xFFFFFFFF);
+    b.fillRect(1, 1, 4, 3, 0xFF000000);
+    b.setPixel(5, 0, 0xFFFF0000);
+    return b;
+}
+
+} // namespace
+
+TEST(ImageHandle, HostAndModuleExchangePictures)
+{
+    Bitmap32 hostPicture = sample();
+    RiqImage image = makeRiqImage(hostPicture);
+
+    // The module reads the host's picture...
+    const ImageResult read = readRiqImage(&image);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.bitmap, hostPicture);
+
+    // ...and hands a turned one back, which replaces the host's.
+    Bitmap32 turned = read.bitmap;
+    turned.Rotate90();
+    ASSERT_TRUE(writeRiqImage(&image, turned).ok());
+    EXPECT_EQ(hostPicture, turned);
+}
+
+TEST(ImageHandle, BadBytesLeaveTheHostPictureUntouched)
+{
+    Bitmap32 hostPicture = sample();
+    RiqImage image = makeRiqImage(hostPicture);
+    const char garbage[] = "BM this is no picture";
+    EXPECT_EQ(image.loadFromBmp(image.handle, garbage, sizeof garbage), 0);
+    EXPECT_EQ(image.loadFromBmp(image.handle, nullptr, 10), 0);
+    EXPECT_EQ(hostPicture, sample());
+
+    // An empty picture cannot be handed back either.
+    EXPECT_FALSE(writeRiqImage(&image, Bitmap32()).ok());
+    EXPECT_EQ(hostPicture, sample());
+}
+
+TEST(ImageHandle, BrokenHandlesGiveErrors)
+{
+    EXPECT_EQ(readRiqImage(nullptr).error, "Kein Bild übergeben");
+    EXPECT_EQ(writeRiqImage(nullptr, sample()).error, "Kein Bild übergeben");
+    RiqImage noCallbacks { nullptr, nullptr, nullptr };
+    EXPECT_FALSE(readRiqImage(&noCallbacks).ok());
+    EXPECT_FALSE(writeRiqImage(&noCallbacks, sample()).ok());
+
+    // A host whose picture cannot be written, and one that sends bytes that are no BMP.
+    RiqImage failing { nullptr, [](void*, RiqBmpSink, void*) { return 0; },
+        [](void*, const void*, size_t) { return 0; } };
+    EXPECT_EQ(readRiqImage(&failing).error, "Das übergebene Bild kann nicht gelesen werden");
+    EXPECT_EQ(writeRiqImage(&failing, sample()).error, "Das Bild konnte nicht übergeben werden");
+    RiqImage lying { nullptr,
+        [](void*, RiqBmpSink sink, void* context) {
+            const char bytes[] = "BM\x10\x00";
+            return sink(context, bytes, 4);
+        },
+        nullptr };
+    EXPECT_NE(readRiqImage(&lying).error.find("beschädigt"), std::string::npos);
+}
+
+TEST(ImageHandle, PictureFilesByExtension)
+{
+    test::TempDir dir;
+    const Bitmap32 picture = sample();
+    for (const char* name : { "a.bmp", "b.BMP", "c.jpg", "d.JPEG", "e.Jpg" }) {
+        ASSERT_TRUE(savePictureFile(picture, dir / name).ok()) << name;
+        const ImageResult back = loadPictureFile(dir / name);
+        ASSERT_TRUE(back.ok()) << name << ": " << back.error;
+        EXPECT_EQ(back.bitmap.width(), 6);
+        EXPECT_EQ(back.bitmap.height(), 4);
+    }
+    EXPECT_EQ(loadPictureFile(dir / "a.bmp").bitmap, picture); // BMP is exact
+    EXPECT_EQ(readBmpFile(dir / "b.BMP").bitmap, picture);
+    EXPECT_TRUE(readJpegFile(dir / "d.JPEG").ok()); // really written as JPEG
+
+    for (const char* name : { "f.png", "g", "h.bmp.txt" }) {
+        EXPECT_NE(savePictureFile(picture, dir / name).error.find("nicht unterstützt"), std::string::npos) << name;
+        test::writeFile(dir / name, "x");
+        EXPECT_NE(loadPictureFile(dir / name).error.find("nicht unterstützt"), std::string::npos) << name;
+    }
+    EXPECT_NE(loadPictureFile(dir / "fehlt.jpg").error.find("nicht gefunden"), std::string::npos);
+
+    // A BMP under a JPEG name is read as JPEG and refused.
+    std::filesystem::copy_file(dir / "a.bmp", dir / "falsch.jpg");
+    EXPECT_NE(loadPictureFile(dir / "falsch.jpg").error.find("beschädigt"), std::string::npos);
+}

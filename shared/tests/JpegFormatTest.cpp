@@ -1,0 +1,137 @@
+#include "JpegFormat.h"
+
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <jpeglib.h>
+
+using namespace riq;
+
+namespace {
+
+// Smooth colour gradients: what a scan looks like, and what JPEG keeps well.
+Bitmap32 gradient(int w, int h)
+{
+    Bitmap32 b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.scanLine(y)[x] = 0xFF000000u | uint32_t(x * 255 / w) << 16 | uint32_t(y * 255 / h) << 8 | 128u;
+    return b;
+}
+
+int largestChannelDifference(const Bitmap32& a, const Bitmap32& b)
+{
+    int worst = 0;
+    for (std::size_t i = 0; i < a.pixels().size(); ++i)
+        for (int shift : { 0, 8, 16, 24 })
+            worst = std::max(
+                worst, std::abs(int((a.pixels()[i] >> shift) & 0xFF) - int((b.pixels()[i] >> shift) & 0xFF)));
+    return worst;
+}
+
+// A grey JPEG made with libjpeg itself, since our writer writes colour only.
+std::vector<std::byte> greyJpeg(int w, int h)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &out, &size);
+    cinfo.image_width = JDIMENSION(w);
+    cinfo.image_height = JDIMENSION(h);
+    cinfo.input_components = 1;
+    cinfo.in_color_space = JCS_GRAYSCALE;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(std::size_t(w), 0);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        std::fill(row.begin(), row.end(), static_cast<unsigned char>(cinfo.next_scanline * 4));
+        JSAMPROW p = row.data();
+        jpeg_write_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<std::byte> bytes(reinterpret_cast<std::byte*>(out), reinterpret_cast<std::byte*>(out) + size);
+    std::free(out);
+    return bytes;
+}
+
+} // namespace
+
+TEST(JpegFormat, ColourRoundTripStaysClose)
+{
+    const Bitmap32 picture = gradient(64, 48);
+    const EncodeResult jpeg = writeJpeg(picture, 95);
+    ASSERT_TRUE(jpeg.ok()) << jpeg.error;
+    const ImageResult back = readJpeg(jpeg.bytes);
+    ASSERT_TRUE(back.ok()) << back.error;
+    ASSERT_EQ(back.bitmap.width(), 64);
+    ASSERT_EQ(back.bitmap.height(), 48);
+    EXPECT_LE(largestChannelDifference(back.bitmap, picture), 8); // alpha included: read opaque
+
+    // A lower quality makes a smaller file of the same picture.
+    EXPECT_LT(writeJpeg(picture, 20).bytes.size(), jpeg.bytes.size());
+}
+
+TEST(JpegFormat, GreyPicturesReadAsGreyPixels)
+{
+    const ImageResult grey = readJpeg(greyJpeg(16, 40));
+    ASSERT_TRUE(grey.ok()) << grey.error;
+    for (int y = 0; y < 40; ++y) {
+        const uint32_t p = grey.bitmap.pixel(5, y);
+        EXPECT_EQ(p >> 24, 0xFFu);
+        EXPECT_EQ((p >> 16) & 0xFF, p & 0xFF);
+        EXPECT_EQ((p >> 8) & 0xFF, p & 0xFF);
+        EXPECT_NEAR(int(p & 0xFF), y * 4, 6) << y;
+    }
+}
+
+TEST(JpegFormat, DamagedDataGivesErrorsNotExit)
+{
+    const std::vector<std::byte> good = writeJpeg(gradient(40, 40), 90).bytes;
+    ASSERT_TRUE(readJpeg(good).ok());
+    std::vector<std::vector<std::byte>> bad = { {}, std::vector<std::byte>(100, std::byte(0x42)) };
+    for (std::size_t n : { std::size_t(2), std::size_t(20), good.size() / 2, good.size() - 2 })
+        bad.emplace_back(good.begin(), good.begin() + std::ptrdiff_t(n));
+    std::vector<std::byte> scrambled = good;
+    for (std::size_t i = good.size() / 2; i < good.size() / 2 + 40; ++i)
+        scrambled[i] = std::byte(0xFF); // markers in the middle of the scan data
+    bad.push_back(scrambled);
+    for (const auto& bytes : bad) {
+        const ImageResult r = readJpeg(bytes);
+        EXPECT_FALSE(r.ok()) << bytes.size() << " bytes";
+        EXPECT_NE(r.error.find("beschädigt"), std::string::npos) << r.error;
+        EXPECT_TRUE(r.bitmap.empty());
+    }
+}
+
+TEST(JpegFormat, RefusesPicturesAboveTheLimitBeforeDecoding)
+{
+    const std::vector<std::byte> jpeg = writeJpeg(gradient(40, 30), 90).bytes;
+    const ImageResult r = readJpeg(jpeg, 40 * 30 - 1);
+    EXPECT_NE(r.error.find("unzulässige Bildgröße 40 x 30"), std::string::npos) << r.error;
+    EXPECT_TRUE(readJpeg(jpeg, 40 * 30).ok());
+}
+
+TEST(JpegFormat, FilesRoundTrip)
+{
+    test::TempDir dir;
+    const Bitmap32 picture = gradient(33, 17);
+    ASSERT_TRUE(writeJpegFile(picture, dir / "karte.jpg", 95).ok());
+    const ImageResult back = readJpegFile(dir / "karte.jpg");
+    ASSERT_TRUE(back.ok()) << back.error;
+    EXPECT_LE(largestChannelDifference(back.bitmap, picture), 8);
+
+    EXPECT_FALSE(writeJpegFile(Bitmap32(), dir / "leer.jpg").ok());
+    EXPECT_FALSE(std::filesystem::exists(dir / "leer.jpg"));
+    const ImageResult missing = readJpegFile(dir / "fehlt.jpg");
+    EXPECT_NE(missing.error.find("nicht gefunden"), std::string::npos) << missing.error;
+}
