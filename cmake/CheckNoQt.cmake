@@ -2,7 +2,8 @@
 # developer window ("werkbank/") may use Qt.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/shared/*.cpp ${SOURCE_DIR}/shared/*.h
      ${SOURCE_DIR}/tools/*.cpp ${SOURCE_DIR}/tools/*.h
-     ${SOURCE_DIR}/modules/*.cpp ${SOURCE_DIR}/modules/*.h)
+     ${SOURCE_DIR}/modules/*.cpp ${SOURCE_DIR}/modules/*.h
+     ${SOURCE_DIR}/testing/*.cpp ${SOURCE_DIR}/testing/*.h)
 set(offenders "")
 foreach(source ${sources})
   if(source MATCHES "/werkbank/")

@@ -1,0 +1,95 @@
+#include "TargetFace.h"
+
+namespace riq::testgen {
+
+double TargetFace::ringRadiusMm(int ring) const
+{
+    if (ring < 1 || ring > ringCount())
+        return 0;
+    return ringDiametersMm[std::size_t(ring - 1)] / 2;
+}
+
+double TargetFace::ringZoneMiddleMm(int ring) const
+{
+    const double inner = ring < ringCount() ? ringRadiusMm(ring + 1) : 0;
+    return (ringRadiusMm(ring) + inner) / 2;
+}
+
+std::vector<std::string> airPistolDigitTwo()
+{
+    // The evaluation compares this pattern pixel by pixel, so it is kept exactly as the
+    // air-pistol module stores it (including the stray pixels in rows 28 and 34).
+    return {
+        "...........................",
+        "...........................",
+        "...........................",
+        "...........................",
+        "...........................",
+        "...........................",
+        "...........XX.X............",
+        ".........XXXXXXXXX.........",
+        ".......XXXXXXXXXXXX........",
+        "......XXXXXXXXXXXXXX.......",
+        ".....XXXXXXXXXXXXXXXX......",
+        "......XXXX....XXXXXXX......",
+        ".....XXXXX......XXXXX......",
+        "....XXXXX.......XXXXX......",
+        ".....XXXX.......XXXXXX.....",
+        ".....XXX.........XXXX......",
+        "................XXXXXX.....",
+        "................XXXXX......",
+        "................XXXXX......",
+        "...............XXXXX.......",
+        "..............XXXXXX.......",
+        "..............XXXXX........",
+        ".............XXXXXX........",
+        "............XXXXXX.........",
+        "...........XXXXXX..........",
+        "..........XXXXXXX..........",
+        "..........XXXXXXX..........",
+        ".........XXXXXX............",
+        "........XXXXXX.X...........",
+        "........XXXXXX.............",
+        "......XXXXXXXXXXXXXXX......",
+        "......XXXXXXXXXXXXXX.......",
+        ".....XXXXXXXXXXXXXXXX......",
+        ".....XXXXXXXXXXXXXXXX......",
+        "......XXXX.X.XX.XXXX.......",
+        "...........................",
+        "...........................",
+        "...........................",
+        "...........................",
+        "...........................",
+        "...........................",
+        "...........................",
+    };
+}
+
+const TargetFace& airPistolFace()
+{
+    static const TargetFace face = [] {
+        TargetFace f;
+        f.name = "LP";
+        f.cardWidthMm = 170;
+        f.cardHeightMm = 170;
+        for (int ring = 1; ring <= 10; ++ring)
+            f.ringDiametersMm.push_back(11.5 + 16.0 * (10 - ring));
+        f.innerTenDiameterMm = 5.0;
+        f.discDiameterMm = 59.5;
+        f.lineWidthMm = 0.15;
+        f.holeDiameterMm = 4.5;
+        f.ocrDigitPattern = airPistolDigitTwo();
+        f.ocrDigitDistancePx = 775;
+        f.ocrDigitRing = 2;
+        // The numbers of the rings that are printed; 9 and 10 carry none on a real card.
+        f.strokeNumberRings = { 1, 3, 4, 5, 6, 7, 8 };
+        // About the size of the printed "2" (29 pixel rows of ink, strokes of 5 pixels).
+        f.strokeDigitHeightMm = 2.45;
+        f.strokeDigitWidthMm = 1.55;
+        f.strokeWidthMm = 0.42;
+        return f;
+    }();
+    return face;
+}
+
+} // namespace riq::testgen
