@@ -1,0 +1,79 @@
+#pragma once
+
+#include "TPoint.h"
+
+#include <string>
+#include <string_view>
+
+namespace riq {
+
+// One shot on one target card, kept in polar form: its decimal ring value and its direction.
+// Its position on a drawn target is always rebuilt from these two numbers; the only position a
+// shot carries is where it was last drawn (BildPos).
+class TSchuss {
+public:
+    // A shot with the given comment, borderline flag, angle (degrees, clockwise, 0 = up) and
+    // ring value; every other flag cleared.
+    TSchuss(std::string_view kommentar, bool grenzwertig, double winkel, double ring);
+
+    double Ring() const { return m_Ring; }
+    void SetRing(double ring) { m_Ring = ring; }
+    double Winkel() const { return m_Winkel; }
+    void SetWinkel(double winkel) { m_Winkel = winkel; }
+    const std::string& Kommentar() const { return m_Kommentar; }
+    void SetKommentar(std::string_view kommentar) { m_Kommentar = kommentar; }
+
+    // Still waiting for the operator's confirmation; only copied, never set by an evaluation.
+    bool Unbestaetigt() const { return m_Unbestaetigt; }
+    void SetUnbestaetigt(bool flag) { m_Unbestaetigt = flag; }
+    // Chosen by the operator for moving.
+    bool ZumVerschieben() const { return m_ZumVerschieben; }
+    void SetZumVerschieben(bool flag) { m_ZumVerschieben = flag; }
+    // Belongs to the ring row selected in the hit table.
+    bool Hervorgehoben() const { return m_Hervorgehoben; }
+    void SetHervorgehoben(bool flag) { m_Hervorgehoben = flag; }
+    bool Grenzwertig() const { return m_Grenzwertig; }
+    void SetGrenzwertig(bool flag) { m_Grenzwertig = flag; }
+    // Moved, set or otherwise corrected by hand.
+    bool Korrigiert() const { return m_Korrigiert; }
+    void SetKorrigiert(bool flag) { m_Korrigiert = flag; }
+    // Added by hand.
+    bool ManuellGesetzt() const { return m_ManuellGesetzt; }
+    void SetManuellGesetzt(bool flag) { m_ManuellGesetzt = flag; }
+
+    // Pixel where the shot was last drawn in the shown target image.
+    TPoint BildPos() const { return m_BildPos; }
+    void SetBildPos(TPoint punkt) { m_BildPos = punkt; }
+
+    // The direction sector for the direction rose: 0 (the centre) for a ring value above 9.5,
+    // else 1..8 clockwise, 1 centred on 45 degrees and 8 on straight up. An angle exactly on a
+    // sector border belongs to the next sector clockwise. Always within 0..8.
+    int Sektor() const;
+
+    // The ring value as the hit table and the texts show it, never rounded up: mode 0 (tenths)
+    // "%.1f" of the value truncated to tenths, mode 1 (whole rings) "%.0f" of the value
+    // truncated to a whole ring, any other mode an empty text. The decimal separator is the
+    // locale's.
+    std::string RingText(int ringAuswertung) const;
+
+private:
+    double m_Ring = 0;
+    double m_Winkel = 0;
+    std::string m_Kommentar;
+    bool m_Unbestaetigt = false;
+    bool m_ZumVerschieben = false;
+    bool m_Hervorgehoben = false;
+    bool m_Grenzwertig = false;
+    bool m_Korrigiert = false;
+    bool m_ManuellGesetzt = false;
+    TPoint m_BildPos;
+};
+
+// A ring value truncated to tenths, as sums and texts in tenths mode count it.
+double ZehntelRing(double ring);
+// A ring value truncated to a whole ring.
+double GanzerRing(double ring);
+// The text of a ring value in a ring-evaluation mode (see TSchuss::RingText).
+std::string RingText(double ring, int ringAuswertung);
+
+} // namespace riq

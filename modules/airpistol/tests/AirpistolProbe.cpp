@@ -1,0 +1,139 @@
+// Loads files.so from the folder this program lies in, exactly as the main program does (dlopen
+// by absolute path, exports bound by name), evaluates the pictures named on the command line
+// and prints one line per call: the boolean result, a tab, the result text. The tests copy it
+// beside files.so into a temporary program folder, so that everything the module writes there
+// (files.ini, work.bmp, logs) stays in that folder.
+//
+//   airpistol_probe [--typ N] [--schuss N] [--cmd TEXT] [--laenge N] [--roh] [--ohne-bild]
+//                   [--ohne-daten] [--setup] [--setdebug] [--symbol NAME] [--entladen] BILD...
+//
+// --roh hands the file's bytes to the module unchanged as the picture's BMP stream (for damaged
+// files); otherwise the picture is read here first. --laenge is the buffer length argument; the
+// probe checks that nothing is written past it. --entladen unloads the module at the end (the
+// main program keeps it until it ends); Qt, which the module's developer window brings in,
+// leaves a few bytes behind when it is unloaded.
+
+#include "AuswertungsDaten.h"
+#include "BmpFormat.h"
+#include "ImageHandle.h"
+#include "ProgramFolder.h"
+
+#include <dlfcn.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct RoheBytes {
+    std::vector<std::byte> bytes;
+};
+
+int roheBytesSchreiben(void* handle, RiqBmpSink sink, void* context)
+{
+    const auto* roh = static_cast<const RoheBytes*>(handle);
+    return sink(context, roh->bytes.data(), roh->bytes.size());
+}
+
+void ausgabe(bool ok, const char* text)
+{
+    std::printf("%d\t%s\n", ok ? 1 : 0, text);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::setlocale(LC_ALL, "");
+    const std::string modul = (riq::programFolder() / "files.so").string();
+    void* handle = dlopen(modul.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        std::fprintf(stderr, "kann %s nicht laden: %s\n", modul.c_str(), dlerror());
+        return 2;
+    }
+    auto auswertung = reinterpret_cast<TDllAuswertung>(dlsym(handle, "auswertung"));
+    auto setup = reinterpret_cast<TDllSetup>(dlsym(handle, "setup"));
+    auto setdebug = reinterpret_cast<TDllSetDebug>(dlsym(handle, "setdebug"));
+    if (!auswertung || !setup || !setdebug) {
+        std::fprintf(stderr, "Exporte fehlen\n");
+        return 2;
+    }
+
+    tAuswertungsDaten daten{stLP, 0, 0, 0, 10};
+    std::string cmd = " ";
+    int laenge = 2047;
+    bool roh = false, ohneDaten = false, entladen = false;
+    std::vector<std::string> bilder;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool wert = i + 1 < argc;
+        if (a == "--typ" && wert)
+            daten.Typ = uint8_t(std::stoi(argv[++i]));
+        else if (a == "--schuss" && wert)
+            daten.SchussProScheibe = std::stoi(argv[++i]);
+        else if (a == "--cmd" && wert)
+            cmd = argv[++i];
+        else if (a == "--laenge" && wert)
+            laenge = std::stoi(argv[++i]);
+        else if (a == "--roh")
+            roh = true;
+        else if (a == "--entladen")
+            entladen = true;
+        else if (a == "--ohne-daten")
+            ohneDaten = true;
+        else if (a == "--ohne-bild")
+            bilder.emplace_back();
+        else if (a == "--setup") {
+            tAuswertungsDaten kopie = daten;
+            const bool r = setup(&kopie);
+            ausgabe(r, std::memcmp(&kopie, &daten, sizeof daten) == 0 ? "unveraendert" : "veraendert");
+        } else if (a == "--setdebug")
+            ausgabe(setdebug(3), "setdebug");
+        else if (a == "--symbol" && wert) {
+            const char* name = argv[++i];
+            ausgabe(dlsym(handle, name) != nullptr, name);
+        } else
+            bilder.push_back(a);
+    }
+
+    for (const std::string& datei : bilder) {
+        riq::Bitmap32 bild;
+        RoheBytes bytes;
+        RiqImage image{};
+        RiqImage* zeiger = nullptr;
+        if (roh) {
+            std::string fehler;
+            riq::readFileBytes(datei, bytes.bytes, fehler);
+            image = RiqImage{&bytes, roheBytesSchreiben, nullptr};
+            zeiger = &image;
+        } else if (!datei.empty()) {
+            riq::ImageResult gelesen = riq::loadPictureFile(datei);
+            if (!gelesen.ok()) {
+                std::fprintf(stderr, "%s\n", gelesen.error.c_str());
+                return 2;
+            }
+            bild = std::move(gelesen.bitmap);
+            image = riq::makeRiqImage(bild);
+            zeiger = &image;
+        }
+        // The buffer holds the command and is guarded by marker bytes behind the capacity.
+        const std::size_t kapazitaet = std::size_t(std::max(laenge, 0)) + 1;
+        std::vector<char> puffer(kapazitaet + 64, '\x7f');
+        std::memcpy(puffer.data(), cmd.c_str(), std::min(cmd.size() + 1, kapazitaet));
+        puffer[kapazitaet - 1] = '\0';
+        const bool ok = auswertung(zeiger, puffer.data(), laenge, ohneDaten ? nullptr : &daten);
+        for (std::size_t i = kapazitaet; i < puffer.size(); ++i)
+            if (puffer[i] != '\x7f') {
+                std::printf("UEBERLAUF\n");
+                return 3;
+            }
+        ausgabe(ok, puffer.data());
+    }
+    std::fflush(stdout);
+    if (entladen && dlclose(handle) != 0)
+        return 4;
+    return 0;
+}

@@ -1,0 +1,207 @@
+// The evaluation run on generated cards, in this process: result items, commands, time limit,
+// status texts and the picture left for the operator.
+
+#include "BmpFormat.h"
+#include "CommaText.h"
+#include "HoleSets.h"
+#include "NumericLocale.h"
+#include "Programmordner.h"
+#include "TAuswertungForm.h"
+#include "TargetGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <map>
+#include <stdexcept>
+
+namespace riq {
+namespace {
+
+using testgen::airPistolFace;
+
+const testgen::GeneratedTarget& karte(int quarterTurns = 0, int holes = 10)
+{
+    static std::map<std::pair<int, int>, testgen::GeneratedTarget> karten;
+    auto& k = karten[{quarterTurns, holes}];
+    if (k.picture.empty()) {
+        testgen::GeneratorOptions o;
+        o.seed = 21;
+        o.quarterTurns = quarterTurns;
+        k = testgen::generateTarget(airPistolFace(), testgen::separateHoles(airPistolFace(), holes, 21), o);
+    }
+    return k;
+}
+
+tAuswertungsDaten daten(uint8_t typ, int schuss)
+{
+    return {typ, 0, 0, 0, schuss};
+}
+
+class Lauf : public ::testing::Test {
+protected:
+    test::TempProgramFolder ordner;
+    test::NumericLocale punkt{"C"};
+    TAuswertungForm form;
+
+    std::vector<std::string> auswerten(const Bitmap32& bild, std::string_view cmd, tAuswertungsDaten ad)
+    {
+        form.setBild(bild);
+        form.setCmd(cmd);
+        return splitCommaText(form.Auswertung(ad));
+    }
+};
+
+TEST_F(Lauf, FullEvaluationOfTenHolesGives26Items)
+{
+    const auto items = auswerten(karte().picture, " ", daten(stLP, 10));
+    ASSERT_EQ(26u, items.size());
+    EXPECT_EQ("V 2.0", items[0]);
+    EXPECT_EQ("dpi:300", items[1]);
+    EXPECT_TRUE(items[2].starts_with("Center:"));
+    EXPECT_TRUE(items[3].starts_with("Versatz:"));
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(items[std::size_t(4 + i)].starts_with("Hit:" + std::to_string(i + 1) + "=")) << items[4 + i];
+        EXPECT_TRUE(items[std::size_t(15 + i)].starts_with("NHD:")) << items[15 + i];
+    }
+    EXPECT_TRUE(items[14].starts_with("NC:"));
+    EXPECT_EQ("OK", items[25]);
+    EXPECT_EQ(10, form.Hits().count());
+    EXPECT_EQ(1890, form.bild().width()); // cut around the disc
+    EXPECT_EQ("Center:" + std::to_string(form.cp().x) + "/" + std::to_string(form.cp().y), items[2]);
+    EXPECT_EQ(int(std::nearbyint(form.FloatCPY())) + 1, form.cp().y);
+    EXPECT_EQ(996, form.maxr());
+    EXPECT_EQ(352, form.aimRadius());
+}
+
+TEST_F(Lauf, OnlyCenterAnswersFourItems)
+{
+    const auto items = auswerten(karte().picture, "cmd:only center", daten(stLP, 10));
+    ASSERT_EQ(4u, items.size());
+    EXPECT_EQ("dpi:300", items[0]);
+    EXPECT_TRUE(items[1].starts_with("Center:"));
+    EXPECT_TRUE(items[2].starts_with("Versatz:"));
+    EXPECT_EQ("OK", items[3]);
+    EXPECT_EQ(0, form.Hits().count());
+    // The command is the first 20 characters only: a longer text is a full evaluation.
+    TAuswertungForm zweite;
+    zweite.setCmd("cmd:only center and more");
+    EXPECT_EQ("cmd:only center and ", zweite.cmd());
+}
+
+TEST_F(Lauf, SingleHitsAreNeverTrimmed)
+{
+    const auto items = auswerten(karte(0, 11).picture, " ", daten(stLP, 10));
+    EXPECT_EQ(1u + 3 + 11 + 1 + 11 + 1, items.size());
+    EXPECT_EQ(11, form.Hits().count());
+}
+
+TEST_F(Lauf, TurnedCardsAnswerLikeTheUprightOne)
+{
+    TAuswertungForm a;
+    a.setBild(karte().picture);
+    const std::string erwartet = a.Auswertung(daten(stLP, 10));
+    for (int turns = 1; turns < 4; ++turns) {
+        TAuswertungForm f;
+        f.setBild(karte(turns).picture);
+        EXPECT_EQ(erwartet, f.Auswertung(daten(stLP, 10))) << turns << " quarter turns";
+    }
+}
+
+TEST_F(Lauf, SavesTheUprightPictureAsWorkBmp)
+{
+    auswerten(karte(2).picture, " ", daten(stLP, 10));
+    const ImageResult work = readBmpFile(ordner.path() / "work.bmp");
+    ASSERT_TRUE(work.ok()) << work.error;
+    Bitmap32 aufrecht = karte(2).picture;
+    aufrecht.Rotate180();
+    ASSERT_EQ(aufrecht.width(), work.bitmap.width());
+    // Identical but for the scanner border that the first centre search painted grey.
+    EXPECT_EQ(aufrecht.pixel(1004, 1004), work.bitmap.pixel(1004, 1004));
+    EXPECT_EQ(aufrecht.pixel(300, 1700), work.bitmap.pixel(300, 1700));
+}
+
+TEST_F(Lauf, ReportsItsStepsThroughTheStatusCallback)
+{
+    std::vector<std::string> texte;
+    form.lauf().setStatusCallback([&](std::string_view t) { texte.emplace_back(t); });
+    auswerten(karte().picture, " ", daten(stLP, 10));
+    auto hat = [&](const std::string& t) { return std::find(texte.begin(), texte.end(), t) != texte.end(); };
+    for (const char* t : {"OCR-Erkennung", "Zentrumssuche läuft", "Bildbearbeitung läuft", "Treffersuche läuft",
+                          "1 Treffer gefunden.", "10 Treffer gefunden.", "Überlappungstreffersuche läuft",
+                          "Treffersuche beendet"})
+        EXPECT_TRUE(hat(t)) << t;
+}
+
+TEST_F(Lauf, TimeLimitEndsTheRun)
+{
+    form.setZeitlimit(std::chrono::seconds(0));
+    try {
+        auswerten(karte().picture, " ", daten(stLP, 10));
+        FAIL() << "no timeout";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("timeout", e.what());
+    }
+}
+
+TEST_F(Lauf, WithoutTimeLimitTheRunGoesOn)
+{
+    form.setZeitlimit(std::chrono::seconds(0));
+    form.setOhneZeitlimit(true);
+    EXPECT_EQ(26u, auswerten(karte().picture, " ", daten(stLP, 10)).size());
+}
+
+TEST_F(Lauf, OtherTypesAreRefused)
+{
+    try {
+        auswerten(karte().picture, " ", daten(3, 10));
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("Scheibentyp 3 wird nicht unterstützt", e.what());
+    }
+}
+
+TEST_F(Lauf, PerTypeValues)
+{
+    // An air-rifle card is evaluated as it comes: no orientation, no cut.
+    form.setBild(karte().picture);
+    form.Auswertung(daten(stLG, 10));
+    EXPECT_EQ(178, form.aimRadius());
+    EXPECT_EQ(293, form.maxr());
+    EXPECT_EQ(2008, form.bild().width());
+    EXPECT_EQ((TPoint{0, 0}), form.Versatz());
+
+    TAuswertungForm kk;
+    kk.setBild(karte().picture);
+    kk.Auswertung(daten(stKK, 10));
+    EXPECT_EQ(666, kk.aimRadius());
+    EXPECT_EQ(996, kk.maxr());
+    EXPECT_EQ(2008, kk.bild().width()); // no disc search for small bore
+}
+
+TEST_F(Lauf, InteractiveResultHasNoCentreAndNoHitItems)
+{
+    auswerten(karte().picture, " ", daten(stLP, 10));
+    const auto items = splitCommaText(form.interaktivesErgebnis());
+    ASSERT_EQ(1u + 1 + 1 + 10 + 1, items.size());
+    EXPECT_EQ("V 2.0", items[0]);
+    EXPECT_EQ("dpi:300", items[1]);
+    EXPECT_TRUE(items[2].starts_with("NC:"));
+    EXPECT_TRUE(items[3].starts_with("NHD:"));
+    EXPECT_EQ("OK", items.back());
+}
+
+TEST_F(Lauf, RecordsStepsOnlyWhenAskedTo)
+{
+    std::vector<WerkbankSchritt> schritte;
+    form.setSchritte(&schritte);
+    auswerten(karte().picture, " ", daten(stLP, 10));
+    ASSERT_GE(schritte.size(), 5u);
+    EXPECT_EQ("Bild", schritte.front().name);
+    EXPECT_EQ(2008, schritte.front().bild.width());
+}
+
+} // namespace
+} // namespace riq
