@@ -1,9 +1,13 @@
 #include "Auswerten.h"
 
 #include "CommaText.h"
+#include "ErgebnisEinlesen.h"
+#include "TErgebnisBogen.h"
+#include "TScheibe.h"
 #include "ImageHandle.h"
 #include "NumberText.h"
 #include "ProgramFolder.h"
+#include "ScheibenInfoFile.h"
 
 #include <array>
 #include <dlfcn.h>
@@ -56,11 +60,30 @@ std::vector<Schuss> schuesseAusErgebnis(const std::string& ergebnis)
     return schuesse;
 }
 
+void bewerten(ScheibenErgebnis& scheibe, int typ)
+{
+    TErgebnisBogen bogen(typ, 1);
+    ErgebnisEinlesen(scheibe.roh, bogen, 0);
+    const TScheibe& karte = *bogen.Scheiben().Items(0);
+    const TSchussListe& gelesen = karte.Schuesse();
+    if (static_cast<size_t>(gelesen.Count()) != scheibe.schuesse.size())
+        throw std::runtime_error("Treffer des Ergebnisses passen nicht zusammen: " + scheibe.roh);
+    for (size_t i = 0; i < scheibe.schuesse.size(); ++i) {
+        const TSchuss& schuss = gelesen.Items(static_cast<int>(i));
+        scheibe.schuesse[i].ring = schuss.Ring();
+        scheibe.schuesse[i].winkel = schuss.Winkel();
+        scheibe.schuesse[i].teiler = karte.Teiler(schuss);
+    }
+    scheibe.summe = karte.Summe(raZentelRinge);
+}
+
 BildErgebnis auswertenLP(const ModulBibliothek& files, const std::filesystem::path& bild, int schussProScheibe)
 {
     BildErgebnis ergebnis;
     ergebnis.bild = bild.string();
     try {
+        // A new card starts without the facts of the previous one, as in the main program.
+        TScheibenInfoFile::Delete();
         auto picture = loadPictureFile(bild);
         if (!picture.ok())
             throw std::runtime_error(picture.error);
@@ -83,6 +106,7 @@ BildErgebnis auswertenLP(const ModulBibliothek& files, const std::filesystem::pa
         if (scheibe.roh.find("Error:") != std::string::npos)
             throw std::runtime_error(scheibe.roh);
         scheibe.schuesse = schuesseAusErgebnis(scheibe.roh);
+        bewerten(scheibe, stLP);
         ergebnis.scheiben.push_back(std::move(scheibe));
     } catch (const std::exception& e) {
         ergebnis.fehler = e.what();

@@ -13,12 +13,15 @@ namespace riq::cli {
 struct Schuss {
     double abstandMm = 0;
     double winkel = 0;
+    double ring = 0;   // filled by bewerten()
+    double teiler = 0; // filled by bewerten()
 };
 
 struct ScheibenErgebnis {
     int index = 0;
     std::string roh; // the module's raw result text
     std::vector<Schuss> schuesse;
+    double summe = 0; // filled by bewerten()
 };
 
 // The outcome of one picture: its cards, or the reason it failed.
@@ -54,5 +57,11 @@ BildErgebnis auswertenLP(const ModulBibliothek& files, const std::filesystem::pa
 // Reads the shots of a "V 2.0" result text (its "NHD:" items). Throws std::runtime_error when
 // the text reports an error or an item does not convert.
 std::vector<Schuss> schuesseAusErgebnis(const std::string& ergebnis);
+
+// Scores a card as the main program does: reads its result text into a card of that type
+// (ring value from the distance, direction corrected by the strip tilt of the target info
+// file), and fills every shot's ring value and Teiler and the card's sum in tenths. Throws
+// std::runtime_error when the text does not read.
+void bewerten(ScheibenErgebnis& scheibe, int typ);
 
 } // namespace riq::cli

@@ -39,3 +39,13 @@ std::string jsonNumber(double value)
 }
 
 } // namespace riq::cli
+
+namespace riq::cli {
+
+std::string jsonNumber(double value, int decimals)
+{
+    const double factor = std::pow(10.0, decimals);
+    return jsonNumber(std::round(value * factor) / factor);
+}
+
+} // namespace riq::cli

@@ -9,5 +9,8 @@ namespace riq::cli {
 // passes through), numbers always with a decimal point whatever the locale.
 std::string jsonString(std::string_view text);
 std::string jsonNumber(double value);
+// The number rounded to that many decimals first, so that a sum of tenths prints as 60.6
+// rather than with the noise of binary fractions.
+std::string jsonNumber(double value, int decimals);
 
 } // namespace riq::cli

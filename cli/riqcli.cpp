@@ -1,8 +1,10 @@
 // riqcli: RIQ without a window. Evaluates card pictures through the real modules, exactly as
 // the main program calls them, so that ranges can script evaluations and tests can run them.
 
+#include "Archiv.h"
 #include "Auswerten.h"
 #include "Json.h"
+#include "Scannen.h"
 #include "NumberText.h"
 #include "ProgramFolder.h"
 #include "VersionInfo.h"
@@ -27,6 +29,10 @@ const char* const usage =
     "Aufruf:\n"
     "  riqcli auswerten [--typ LP] [--schuss N] [--json] BILD...\n"
     "      wertet Luftpistolen-Scheiben aus (BMP oder JPEG, 300 dpi)\n"
+    "  riqcli archiv [--json] DATEI.dbf\n"
+    "      listet die Scheiben einer Archivtabelle (Scheiben.dbf)\n"
+    "  riqcli scannen --geraet NAME [--option NAME=WERT]... --breite CM --hoehe CM AUSGABE.bmp\n"
+    "      scannt ein Bild mit 300 dpi ohne Fenster\n"
     "  riqcli version\n"
     "      zeigt die Version\n";
 
@@ -55,8 +61,10 @@ void druckeText(const BildErgebnis& ergebnis)
         std::cout << "  Scheibe " << scheibe.index + 1 << ": " << scheibe.schuesse.size() << " Treffer\n";
         int nummer = 1;
         for (const auto& schuss : scheibe.schuesse)
-            std::cout << "    " << nummer++ << ". Abstand " << formatResultNumber(schuss.abstandMm) << " mm, Winkel "
-                      << formatResultNumber(schuss.winkel) << " Grad\n";
+            std::cout << "    " << nummer++ << ". Ring " << formatResultNumber(schuss.ring) << ", Teiler "
+                      << formatResultNumber(schuss.teiler) << ", Abstand " << formatResultNumber(schuss.abstandMm)
+                      << " mm, Winkel " << formatResultNumber(schuss.winkel) << " Grad\n";
+        std::cout << "  Summe: " << formatResultNumber(scheibe.summe) << "\n";
         std::cout << "  Ergebnis: " << scheibe.roh << "\n";
     }
 }
@@ -68,10 +76,14 @@ void druckeJson(const BildErgebnis& ergebnis)
     for (size_t s = 0; s < ergebnis.scheiben.size(); ++s) {
         const auto& scheibe = ergebnis.scheiben[s];
         std::cout << (s ? ", " : "") << "{\"index\": " << scheibe.index << ", \"roh\": " << jsonString(scheibe.roh)
-                  << ", \"schuesse\": [";
-        for (size_t i = 0; i < scheibe.schuesse.size(); ++i)
-            std::cout << (i ? ", " : "") << "{\"winkel\": " << jsonNumber(scheibe.schuesse[i].winkel)
-                      << ", \"abstand_mm\": " << jsonNumber(scheibe.schuesse[i].abstandMm) << "}";
+                  << ", \"summe\": " << jsonNumber(scheibe.summe, 2) << ", \"schuesse\": [";
+        for (size_t i = 0; i < scheibe.schuesse.size(); ++i) {
+            const auto& schuss = scheibe.schuesse[i];
+            std::cout << (i ? ", " : "") << "{\"ring\": " << jsonNumber(schuss.ring, 2)
+                      << ", \"winkel\": " << jsonNumber(schuss.winkel)
+                      << ", \"abstand_mm\": " << jsonNumber(schuss.abstandMm)
+                      << ", \"teiler\": " << jsonNumber(schuss.teiler, 2) << "}";
+        }
         std::cout << "]}";
     }
     std::cout << "]}\n";
@@ -133,6 +145,56 @@ int auswerten(const std::vector<std::string>& args)
     return status;
 }
 
+int archiv(const std::vector<std::string>& args)
+{
+    bool json = false;
+    std::vector<std::string> dateien;
+    for (const auto& arg : args) {
+        if (arg == "--json")
+            json = true;
+        else if (arg.starts_with("--"))
+            return aufrufFehler("unbekannte Option " + arg);
+        else
+            dateien.push_back(arg);
+    }
+    if (dateien.size() != 1)
+        return aufrufFehler("archiv erwartet genau eine Tabelle (Scheiben.dbf)");
+
+    std::vector<ArchivKarte> karten;
+    try {
+        karten = archivLesen(dateien.front());
+    } catch (const std::exception& e) {
+        std::cerr << "riqcli: " << e.what() << "\n";
+        return exitFehler;
+    }
+    for (const auto& karte : karten) {
+        if (json) {
+            std::cout << "{\"oid\": " << karte.oid << ", \"datum\": " << jsonString(karte.datum)
+                      << ", \"typ\": " << karte.typ << ", \"soid\": " << karte.soid
+                      << ", \"bemerkung\": " << jsonString(karte.bemerkung) << ", \"schuesse\": [";
+            for (size_t i = 0; i < karte.schuesse.size(); ++i)
+                std::cout << (i ? ", " : "") << "{\"ring\": " << jsonNumber(karte.schuesse[i].ring, 2)
+                          << ", \"winkel\": " << jsonNumber(karte.schuesse[i].winkel)
+                          << ", \"kommentar\": " << jsonString(karte.schuesse[i].kommentar) << "}";
+            std::cout << "]}\n";
+        } else {
+            std::cout << "Scheibe " << karte.oid << " vom " << karte.datum << ", Typ " << karte.typ << ", Schütze "
+                      << karte.soid << ", " << karte.schuesse.size() << " Treffer";
+            if (!karte.bemerkung.empty())
+                std::cout << ", Bemerkung: " << karte.bemerkung;
+            std::cout << "\n";
+            for (const auto& schuss : karte.schuesse) {
+                std::cout << "    Ring " << formatResultNumber(schuss.ring) << ", Winkel "
+                          << formatResultNumber(schuss.winkel) << " Grad";
+                if (!schuss.kommentar.empty())
+                    std::cout << ", " << schuss.kommentar;
+                std::cout << "\n";
+            }
+        }
+    }
+    return exitOk;
+}
+
 int version()
 {
     const auto self = executablePath();
@@ -155,6 +217,10 @@ int main(int argc, char** argv)
     args.erase(args.begin());
     if (befehl == "auswerten")
         return auswerten(args);
+    if (befehl == "archiv")
+        return archiv(args);
+    if (befehl == "scannen")
+        return scannenBefehl(args);
     if (befehl == "version")
         return version();
     if (befehl == "--help" || befehl == "-h" || befehl == "hilfe") {

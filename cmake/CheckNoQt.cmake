@@ -1,12 +1,12 @@
 # Fails when a source of the image core or of a module's core includes Qt. Only a module's
-# developer window ("werkbank/") may use Qt.
+# developer window ("werkbank/") and the scanner module's dialogs ("forms/") may use Qt.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/shared/*.cpp ${SOURCE_DIR}/shared/*.h
      ${SOURCE_DIR}/tools/*.cpp ${SOURCE_DIR}/tools/*.h
      ${SOURCE_DIR}/modules/*.cpp ${SOURCE_DIR}/modules/*.h
      ${SOURCE_DIR}/testing/*.cpp ${SOURCE_DIR}/testing/*.h)
 set(offenders "")
 foreach(source ${sources})
-  if(source MATCHES "/werkbank/")
+  if(source MATCHES "/werkbank/" OR source MATCHES "/modules/scanner/forms/")
     continue()
   endif()
   file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")

@@ -13,9 +13,12 @@ function(add_riq_test name)
     RIQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RIQ_PROGRAM_DIR="${RIQ_PROGRAM_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RIQ_TEST_DIR})
+  if(RIQ_SANITIZE)
+    # Sanitizer options come compiled in: the environment of discovered tests holds one entry.
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testing/sanitizer/SanitizerDefaults.cpp)
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${RIQ_TEST_DIR}
-    PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/testing/lsan.supp")
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -1,0 +1,166 @@
+// riqcli as an operator runs it: a real process in a program folder of its own, with the real
+// files.so, on cards from the synthetic generator.
+
+#include "TArchivScheibe.h"
+#include "TDataModule1.h"
+#include "TargetGenerator.h"
+#include "HoleSets.h"
+#include "PictureFiles.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/wait.h>
+
+using namespace riq;
+
+namespace {
+
+struct Lauf {
+    int status = -1;
+    std::string ausgabe;
+};
+
+class Riqcli : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_ordner = std::make_unique<test::TempDir>();
+        for (const char* name : {"riqcli", "files.so"})
+            std::filesystem::copy_file(std::filesystem::path(RIQ_PROGRAM_DIR) / name, s_ordner->path() / name);
+    }
+    static void TearDownTestSuite() { s_ordner.reset(); }
+
+    // Runs riqcli with the words given (shell-quoted by the caller), standard output captured.
+    static Lauf riqcli(const std::string& worte)
+    {
+        // The program's own leak report is not what these tests are about.
+        const std::string befehl = "cd '" + s_ordner->path().string() + "' && ASAN_OPTIONS=detect_leaks=0 LC_ALL=C ./riqcli "
+            + worte + " 2>/dev/null";
+        Lauf lauf;
+        FILE* pipe = ::popen(befehl.c_str(), "r");
+        if (!pipe)
+            return lauf;
+        std::array<char, 4096> puffer;
+        size_t n;
+        while ((n = std::fread(puffer.data(), 1, puffer.size(), pipe)) > 0)
+            lauf.ausgabe.append(puffer.data(), n);
+        const int status = ::pclose(pipe);
+        lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return lauf;
+    }
+
+    static std::filesystem::path karte(const std::string& name, int loecher, uint64_t seed)
+    {
+        const auto face = testgen::airPistolFace();
+        const auto holes = testgen::separateHoles(face, loecher, seed);
+        testgen::GeneratorOptions options;
+        options.seed = seed;
+        auto target = testgen::generateTarget(face, holes, options);
+        const auto datei = s_ordner->path() / name;
+        EXPECT_TRUE(testgen::savePicture(target.picture, datei, target.jpegBytes).ok());
+        s_wahrheit = target.truth;
+        return datei;
+    }
+
+    static inline std::unique_ptr<test::TempDir> s_ordner;
+    static inline testgen::GroundTruth s_wahrheit;
+};
+
+// The numbers of every "key": value pair of that key in riqcli's JSON, in order.
+std::vector<double> zahlen(const std::string& text, const std::string& schluessel)
+{
+    std::vector<double> werte;
+    const std::string marke = "\"" + schluessel + "\": ";
+    for (size_t at = text.find(marke); at != std::string::npos; at = text.find(marke, at + 1))
+        werte.push_back(std::strtod(text.c_str() + at + marke.size(), nullptr));
+    return werte;
+}
+
+} // namespace
+
+TEST_F(Riqcli, EvaluatesAGeneratedCardWithRingsTeilerAndSum)
+{
+    const auto bild = karte("karte.bmp", 10, 11);
+    const auto lauf = riqcli("auswerten --typ LP --schuss 10 --json karte.bmp");
+    ASSERT_EQ(lauf.status, 0) << lauf.ausgabe;
+    EXPECT_NE(lauf.ausgabe.find("\"fehler\": null"), std::string::npos);
+    const auto ringe = zahlen(lauf.ausgabe, "ring");
+    const auto abstaende = zahlen(lauf.ausgabe, "abstand_mm");
+    const auto teiler = zahlen(lauf.ausgabe, "teiler");
+    ASSERT_EQ(ringe.size(), 10u);
+    ASSERT_EQ(abstaende.size(), 10u);
+    ASSERT_EQ(teiler.size(), 10u);
+
+    // Every hole of the truth has a shot at its distance; rings follow from the distances.
+    for (const auto& loch : s_wahrheit.holes) {
+        auto naechster = std::min_element(abstaende.begin(), abstaende.end(), [&](double a, double b) {
+            return std::fabs(a - loch.distanceMm) < std::fabs(b - loch.distanceMm);
+        });
+        EXPECT_NEAR(*naechster, loch.distanceMm, 0.7);
+    }
+    double summe = 0;
+    for (size_t i = 0; i < ringe.size(); ++i) {
+        EXPECT_GE(ringe[i], 0.0);
+        EXPECT_LE(ringe[i], 10.99);
+        EXPECT_GT(teiler[i], 0.0);
+        summe += std::trunc(ringe[i] * 10 + 1e-9) / 10; // the sum counts tenths
+    }
+    const auto summen = zahlen(lauf.ausgabe, "summe");
+    ASSERT_EQ(summen.size(), 1u);
+    EXPECT_NEAR(summen[0], summe, 0.051);
+
+    const auto text = riqcli("auswerten --schuss 10 karte.bmp");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.ausgabe.find("Summe: "), std::string::npos);
+    EXPECT_NE(text.ausgabe.find("\"V 2.0\""), std::string::npos);
+}
+
+TEST_F(Riqcli, ReportsFailedPicturesAndWrongCalls)
+{
+    test::writeFile(s_ordner->path() / "kaputt.jpg", "kein Bild");
+    const auto lauf = riqcli("auswerten --json kaputt.jpg fehlt.bmp");
+    EXPECT_EQ(lauf.status, 1);
+    EXPECT_EQ(zahlen(lauf.ausgabe, "index").size(), 0u);
+    EXPECT_EQ(std::count(lauf.ausgabe.begin(), lauf.ausgabe.end(), '\n'), 2) << lauf.ausgabe;
+    EXPECT_EQ(lauf.ausgabe.find("\"fehler\": null"), std::string::npos);
+
+    for (const char* falsch : {"", "auswerten", "auswerten --schuss 0 a.bmp", "auswerten --typ KK a.bmp",
+                               "auswerten --bunt a.bmp", "unsinn", "archiv", "archiv a.dbf b.dbf"})
+        EXPECT_EQ(riqcli(falsch).status, 2) << falsch;
+}
+
+TEST_F(Riqcli, ListsTheLiveCardsOfAnArchiveInKeyOrder)
+{
+    const auto daten = s_ordner->path() / "daten";
+    {
+        TDataModule1 modul;
+        modul.open(daten);
+        for (int i = 0; i < 3; ++i) {
+            TArchivScheibe karte(1);
+            karte.SetSOID(7);
+            karte.SetBemerkung(i == 1 ? "Training, Stand 3" : "Liga");
+            karte.NeuerSchuss("Kommentar, mit \"Komma\"", false, 90.5, 9.8);
+            karte.NeuerSchuss("", false, 180, 10.4);
+            karte.Save(modul.ArchivCBTable);
+        }
+        TArchivScheibe geloescht(1);
+        geloescht.setOID(2);
+        geloescht.Delete(modul.ArchivCBTable);
+    }
+    const auto lauf = riqcli("archiv --json daten/Scheiben.dbf");
+    ASSERT_EQ(lauf.status, 0) << lauf.ausgabe;
+    EXPECT_EQ(zahlen(lauf.ausgabe, "oid"), (std::vector<double>{1, 3}));
+    EXPECT_EQ(zahlen(lauf.ausgabe, "ring"), (std::vector<double>{9.8, 10.4, 9.8, 10.4}));
+    EXPECT_NE(lauf.ausgabe.find(R"("kommentar": "Kommentar, mit \"Komma\"")"), std::string::npos) << lauf.ausgabe;
+    EXPECT_NE(lauf.ausgabe.find(R"("soid": 7)"), std::string::npos);
+
+    test::writeFile(s_ordner->path() / "kaputt.dbf", std::string("\x03\x7e\x0c\x0c", 4));
+    EXPECT_EQ(riqcli("archiv kaputt.dbf").status, 1);
+    EXPECT_EQ(test::readFile(s_ordner->path() / "kaputt.dbf").size(), 4u); // never written
+    EXPECT_EQ(riqcli("archiv fehlt.dbf").status, 1);
+}
