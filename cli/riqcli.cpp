@@ -3,6 +3,7 @@
 
 #include "Archiv.h"
 #include "Auswerten.h"
+#include "AuswertenLG.h"
 #include "Json.h"
 #include "Scannen.h"
 #include "NumberText.h"
@@ -27,8 +28,9 @@ constexpr int exitAufruf = 2;
 
 const char* const usage =
     "Aufruf:\n"
-    "  riqcli auswerten [--typ LP] [--schuss N] [--json] BILD...\n"
-    "      wertet Luftpistolen-Scheiben aus (BMP oder JPEG, 300 dpi)\n"
+    "  riqcli auswerten [--typ LP|LG] [--schuss N] [--scheiben N] [--json] BILD...\n"
+    "      wertet Luftpistolen-Scheiben (LP) oder Luftgewehr-Streifen (LG, --scheiben Scheiben\n"
+    "      je Scan, Vorgabe 5) aus (BMP oder JPEG, 300 dpi)\n"
     "  riqcli archiv [--json] DATEI.dbf\n"
     "      listet die Scheiben einer Archivtabelle (Scheiben.dbf)\n"
     "  riqcli scannen --geraet NAME [--option NAME=WERT]... --breite CM --hoehe CM AUSGABE.bmp\n"
@@ -93,6 +95,7 @@ int auswerten(const std::vector<std::string>& args)
 {
     std::string typ = "LP";
     int schuss = 1;
+    int scheiben = 5;
     bool json = false;
     std::vector<std::string> bilder;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -115,6 +118,12 @@ int auswerten(const std::vector<std::string>& args)
             if (!n)
                 return aufrufFehler("--schuss erwartet eine Zahl von 1 bis 1000");
             schuss = *n;
+        } else if (arg == "--scheiben") {
+            auto v = wert();
+            auto n = v ? positiveZahl(*v) : std::nullopt;
+            if (!n || *n > 20)
+                return aufrufFehler("--scheiben erwartet eine Zahl von 1 bis 20");
+            scheiben = *n;
         } else if (arg.starts_with("--")) {
             return aufrufFehler("unbekannte Option " + arg);
         } else {
@@ -123,19 +132,17 @@ int auswerten(const std::vector<std::string>& args)
     }
     if (bilder.empty())
         return aufrufFehler("kein Bild angegeben");
-    if (typ == "LG")
-        return aufrufFehler("Luftgewehr-Streifen (--typ LG) werden noch nicht unterstützt");
 
-    std::optional<ModulBibliothek> files;
+    std::optional<ModulBibliothek> modul;
     try {
-        files.emplace("files.so");
+        modul.emplace(typ == "LG" ? "RIQ_LG.so" : "files.so");
     } catch (const std::exception& e) {
         std::cerr << "riqcli: " << e.what() << "\n";
         return exitFehler;
     }
     int status = exitOk;
     for (const auto& bild : bilder) {
-        auto ergebnis = auswertenLP(*files, bild, schuss);
+        auto ergebnis = typ == "LG" ? auswertenLG(*modul, bild, scheiben, schuss) : auswertenLP(*modul, bild, schuss);
         if (ergebnis.fehler) {
             status = exitFehler;
             std::cerr << "riqcli: " << bild << ": " << *ergebnis.fehler << "\n";

@@ -26,6 +26,7 @@ FaceSampler::FaceSampler(const TargetFace& face, std::span<const HolePosition> h
     : m_halfWidth(face.cardWidthMm / 2 * PxPerMm)
     , m_halfHeight(face.cardHeightMm / 2 * PxPerMm)
     , m_discRadius(face.discDiameterMm / 2 * PxPerMm)
+    , m_dotRadius(face.centreDotDiameterMm / 2 * PxPerMm)
     , m_patternRows(face.ocrDigitPattern)
 {
     const double line = face.lineWidthMm * PxPerMm;
@@ -142,6 +143,8 @@ Material FaceSampler::at(double x, double y) const
     if (inStrokeDigit(x, y, digit))
         return digit;
     const double r = std::sqrt(x * x + y * y);
+    if (r < m_dotRadius)
+        return Material::Paper;
     for (const Circle& c : m_circles)
         if (r <= c.outer && r > c.inner)
             return c.ink;

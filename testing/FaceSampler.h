@@ -52,6 +52,7 @@ private:
 
     double m_halfWidth, m_halfHeight;
     double m_discRadius;
+    double m_dotRadius;
     std::vector<Circle> m_circles;
     std::vector<Hole> m_holes;
     std::vector<StrokeDigit> m_digits;

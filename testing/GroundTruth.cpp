@@ -51,6 +51,30 @@ void appendPair(std::string& out, double a, double b)
     out += ']';
 }
 
+// ", \"loecher\": [...]"
+void appendHoles(std::string& out, const std::vector<HoleTruth>& holes)
+{
+    out += ", \"loecher\": [";
+    for (std::size_t i = 0; i < holes.size(); ++i) {
+        const HoleTruth& h = holes[i];
+        out += i ? ", {\"px\": " : "{\"px\": ";
+        appendPair(out, h.px.x, h.px.y);
+        out += ", \"mm\": ";
+        appendPair(out, h.xMm, h.yMm);
+        out += ", \"abstand_mm\": ";
+        appendNumber(out, h.distanceMm);
+        out += ", \"winkel\": ";
+        appendNumber(out, h.angleDegrees);
+        out += '}';
+    }
+    out += ']';
+}
+
+SaveResult writeText(const std::string& text, const std::filesystem::path& file)
+{
+    return writeFileBytes(file, std::as_bytes(std::span(text.data(), text.size())));
+}
+
 } // namespace
 
 double directionDegrees(double x, double y)
@@ -80,27 +104,48 @@ std::string toJson(const GroundTruth& t)
     appendNumber(out, t.skewDegrees);
     out += ", \"zentrum_px\": ";
     appendPair(out, t.centrePx.x, t.centrePx.y);
-    out += ", \"loecher\": [";
-    for (std::size_t i = 0; i < t.holes.size(); ++i) {
-        const HoleTruth& h = t.holes[i];
-        out += i ? ", {\"px\": " : "{\"px\": ";
-        appendPair(out, h.px.x, h.px.y);
-        out += ", \"mm\": ";
-        appendPair(out, h.xMm, h.yMm);
-        out += ", \"abstand_mm\": ";
-        appendNumber(out, h.distanceMm);
-        out += ", \"winkel\": ";
-        appendNumber(out, h.angleDegrees);
+    appendHoles(out, t.holes);
+    out += '}';
+    return out;
+}
+
+SaveResult writeGroundTruthFile(const GroundTruth& truth, const std::filesystem::path& file)
+{
+    return writeText(toJson(truth) + "\n", file);
+}
+
+std::string toJson(const StripTruth& t)
+{
+    std::string out = "{\"bild\": ";
+    appendString(out, t.picture);
+    out += ", \"scheibe\": ";
+    appendString(out, t.face);
+    out += ", \"dpi\": " + std::to_string(t.dpi);
+    out += ", \"breite\": " + std::to_string(t.width);
+    out += ", \"hoehe\": " + std::to_string(t.height);
+    out += ", \"startwert\": " + std::to_string(t.seed);
+    out += ", \"streifen\": " + std::to_string(t.strips);
+    out += ", \"scheiben_pro_streifen\": " + std::to_string(t.cardsPerStrip);
+    out += ", \"schraeg_grad\": ";
+    appendNumber(out, t.tiltDegrees);
+    out += t.upsideDown ? ", \"kopfueber\": true" : ", \"kopfueber\": false";
+    out += ", \"scheiben\": [";
+    for (std::size_t i = 0; i < t.cards.size(); ++i) {
+        const StripCardTruth& c = t.cards[i];
+        out += i ? ", {\"index\": " : "{\"index\": ";
+        out += std::to_string(c.index) + ", \"streifen\": " + std::to_string(c.strip)
+            + ", \"position\": " + std::to_string(c.position) + ", \"zentrum_px\": ";
+        appendPair(out, c.centrePx.x, c.centrePx.y);
+        appendHoles(out, c.holes);
         out += '}';
     }
     out += "]}";
     return out;
 }
 
-SaveResult writeGroundTruthFile(const GroundTruth& truth, const std::filesystem::path& file)
+SaveResult writeStripTruthFile(const StripTruth& truth, const std::filesystem::path& file)
 {
-    const std::string text = toJson(truth) + "\n";
-    return writeFileBytes(file, std::as_bytes(std::span(text.data(), text.size())));
+    return writeText(toJson(truth) + "\n", file);
 }
 
 } // namespace riq::testgen

@@ -92,4 +92,55 @@ const TargetFace& airPistolFace()
     return face;
 }
 
+std::vector<std::string> airRifleDigitTwo()
+{
+    return {
+        "................",
+        "......XXX.......",
+        "....XXXXXX......",
+        "...XXXXXXX......",
+        "...XXX..XXX.....",
+        "...XX...XXX.....",
+        "...XX...XXX.....",
+        ".......XXXX.....",
+        ".......XXX......",
+        "......XXXX......",
+        ".....XXX........",
+        "....XXXX........",
+        "...XXXX.........",
+        "...XXX..X.......",
+        "...XXXXXXXX.....",
+        "...XXXXXXXX.....",
+        "................",
+        "................",
+        "................",
+    };
+}
+
+const TargetFace& airRifleFace()
+{
+    static const TargetFace face = [] {
+        TargetFace f;
+        f.name = "LG";
+        f.cardWidthMm = 52;
+        f.cardHeightMm = 55;
+        for (int ring = 1; ring <= 10; ++ring)
+            f.ringDiametersMm.push_back(0.5 + 5.0 * (10 - ring));
+        f.centreDotDiameterMm = 0.5;
+        f.discDiameterMm = 30.5;
+        f.lineWidthMm = 0.1;
+        f.holeDiameterMm = 4.5;
+        f.ocrDigitPattern = airRifleDigitTwo();
+        f.ocrDigitDistancePx = 220;
+        f.ocrDigitRing = 2;
+        f.strokeNumberRings = { 1, 3, 4, 5, 6, 7, 8 };
+        // The size of the printed "2": 15 pixel rows of ink, strokes of about 3 pixels.
+        f.strokeDigitHeightMm = 1.27;
+        f.strokeDigitWidthMm = 0.75;
+        f.strokeWidthMm = 0.25;
+        return f;
+    }();
+    return face;
+}
+
 } // namespace riq::testgen

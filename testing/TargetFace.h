@@ -16,6 +16,7 @@ struct TargetFace {
     // Ring diameters, ring 1 first. A diameter is measured to the outer edge of its line.
     std::vector<double> ringDiametersMm;
     double innerTenDiameterMm = 0; // 0: no inner ten
+    double centreDotDiameterMm = 0; // a paper dot in the middle of the disc (the air-rifle ten); 0: none
     double discDiameterMm = 0; // the black aiming disc
     double lineWidthMm = 0; // ring lines: ink outside the disc, paper inside it
     double holeDiameterMm = 0; // a pellet hole
@@ -50,5 +51,14 @@ const TargetFace& airPistolFace();
 
 // The air-pistol module's 27 × 42 digit "2", rows from the top.
 std::vector<std::string> airPistolDigitTwo();
+
+// One ISSF 10 m air-rifle card of a strip: ring 1 45.5 mm, 5 mm less per ring, the ten a white
+// dot of 0.5 mm, black disc 30.5 mm (rings 4 to 9), lines 0.1 mm, ring numbers 1 to 8 on the
+// axes, the digit "2" 220 pixels from the centre. The card size is the pitch of a strip
+// (52 × 55 mm); strips are drawn by generateStrip.
+const TargetFace& airRifleFace();
+
+// The air-rifle module's 16 × 19 digit "2", rows from the top.
+std::vector<std::string> airRifleDigitTwo();
 
 } // namespace riq::testgen

@@ -3,6 +3,7 @@
 
 #include "TArchivScheibe.h"
 #include "TDataModule1.h"
+#include "AirRifleStrip.h"
 #include "TargetGenerator.h"
 #include "HoleSets.h"
 #include "PictureFiles.h"
@@ -30,7 +31,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_ordner = std::make_unique<test::TempDir>();
-        for (const char* name : {"riqcli", "files.so"})
+        for (const char* name : {"riqcli", "files.so", "RIQ_LG.so"})
             std::filesystem::copy_file(std::filesystem::path(RIQ_PROGRAM_DIR) / name, s_ordner->path() / name);
     }
     static void TearDownTestSuite() { s_ordner.reset(); }
@@ -120,6 +121,30 @@ TEST_F(Riqcli, EvaluatesAGeneratedCardWithRingsTeilerAndSum)
     EXPECT_NE(text.ausgabe.find("\"V 2.0\""), std::string::npos);
 }
 
+TEST_F(Riqcli, EvaluatesAnAirRifleSheetCardByCard)
+{
+    const auto face = testgen::airRifleFace();
+    testgen::StripSheetOptions options;
+    options.seed = 5;
+    options.strips = 2;
+    const auto holes = testgen::stripHoles(face, 10, 1, 5);
+    const auto sheet = testgen::generateStrip(face, holes, options);
+    ASSERT_TRUE(testgen::savePicture(sheet.picture, s_ordner->path() / "streifen.bmp", {}).ok());
+
+    const auto lauf = riqcli("auswerten --typ LG --scheiben 10 --json streifen.bmp");
+    ASSERT_EQ(lauf.status, 0) << lauf.ausgabe;
+    EXPECT_EQ(zahlen(lauf.ausgabe, "index"), (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    const auto abstaende = zahlen(lauf.ausgabe, "abstand_mm");
+    ASSERT_EQ(abstaende.size(), 10u);
+    for (size_t i = 0; i < abstaende.size(); ++i)
+        EXPECT_NEAR(abstaende[i], sheet.truth.cards[i].holes.at(0).distanceMm, 0.4) << "Scheibe " << i;
+
+    // The main program's card count: a sheet of ten is not a strip of five.
+    const auto falsch = riqcli("auswerten --typ LG --scheiben 5 --json streifen.bmp");
+    EXPECT_EQ(falsch.status, 1);
+    EXPECT_NE(falsch.ausgabe.find("zuviele Scheiben"), std::string::npos) << falsch.ausgabe;
+}
+
 TEST_F(Riqcli, ReportsFailedPicturesAndWrongCalls)
 {
     test::writeFile(s_ordner->path() / "kaputt.jpg", "kein Bild");
@@ -130,7 +155,8 @@ TEST_F(Riqcli, ReportsFailedPicturesAndWrongCalls)
     EXPECT_EQ(lauf.ausgabe.find("\"fehler\": null"), std::string::npos);
 
     for (const char* falsch : {"", "auswerten", "auswerten --schuss 0 a.bmp", "auswerten --typ KK a.bmp",
-                               "auswerten --bunt a.bmp", "unsinn", "archiv", "archiv a.dbf b.dbf"})
+                               "auswerten --bunt a.bmp", "auswerten --typ LG --scheiben 21 a.bmp", "unsinn", "archiv",
+                               "archiv a.dbf b.dbf"})
         EXPECT_EQ(riqcli(falsch).status, 2) << falsch;
 }
 

@@ -1,0 +1,40 @@
+#include "TImgProcess.h"
+
+#include "ImageHandle.h"
+#include "ScheibenFehler.h"
+
+#include <stdexcept>
+
+namespace riq {
+
+void TImgProcess::Binden(const std::filesystem::path& datei)
+{
+    m_Auswertung = nullptr;
+    m_Handle = TBibliothek::Laden(datei);
+    if (m_Handle.Gueltig())
+        m_Auswertung = m_Handle.Binden<TDllAuswertung>("auswertung");
+}
+
+std::string TImgProcess::ModulText() const
+{
+    return m_Handle.Datei().filename().string();
+}
+
+void TImgProcess::Auswerten(Bitmap32& bild, std::span<char> puffer, const tAuswertungsDaten& einstellungen) const
+{
+    if (puffer.size() < 2)
+        throw std::invalid_argument("Auswertungspuffer zu klein");
+    // A module that cannot be asked is reported, never called through a null entry.
+    if (!m_Handle.Gueltig())
+        throw EAuswertungsFehler("Modul " + ModulText() + " nicht geladen: " + m_Handle.Fehler());
+    if (!m_Auswertung)
+        throw EAuswertungsFehler("Modul " + ModulText() + " hat keinen Einsprungpunkt \"auswertung\"");
+    puffer[0] = m_Debug ? '.' : ' ';
+    puffer[1] = '\0';
+    RiqImage bildObjekt = makeRiqImage(bild);
+    tAuswertungsDaten kopie = einstellungen;
+    m_Auswertung(&bildObjekt, puffer.data(), static_cast<int32_t>(puffer.size() - 1), &kopie);
+    puffer.back() = '\0';
+}
+
+} // namespace riq

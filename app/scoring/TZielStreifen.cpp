@@ -1,0 +1,326 @@
+#include "TZielStreifen.h"
+
+#include "AppLog.h"
+#include "CommaText.h"
+#include "ErgebnisEinlesen.h"
+#include "IniFile.h"
+#include "Logger.h"
+#include "NumberText.h"
+#include "ProgramFolder.h"
+#include "ScheibenCodes.h"
+#include "ScheibenFehler.h"
+#include "TMultiScheibenModul.h"
+#include "TRIQScanner.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace riq {
+
+namespace {
+
+// The one sheet of the program.
+const TZielStreifen* einzigerStreifen = nullptr;
+
+constexpr const char* Abschnitt = "ImageInterpreter";
+
+bool HatFehler(std::string_view text)
+{
+    return text.find("Error:") != std::string_view::npos;
+}
+
+} // namespace
+
+const std::array<TZielStreifen::TLayout, 6>& TZielStreifen::Layouts()
+{
+    static const std::array<TLayout, 6> layouts { {
+        { "(1) Einzel", 1, 10, 10 },
+        { "(5) 5-er Band", 5, 7, 29 },
+        { "(10) 2 x 5-er Band", 10, 14, 29 },
+        { "(15) 3 x 5-er Band", 15, 21, 29 },
+        { "(20) 4 x 5-er Band", 20, 21, 29 },
+        { "(5) 5-er Band Wettkampf", 5, 21, 29 },
+    } };
+    return layouts;
+}
+
+int TZielStreifen::LayoutIndexVon(const TModule& modul)
+{
+    switch (modul.ScheibenProScan()) {
+    case 1:
+        return 0;
+    case 5:
+        return modul.ScanbereichX() > 7 ? 5 : 1;
+    case 10:
+        return 2;
+    case 15:
+        return 3;
+    case 20:
+        return 4;
+    default:
+        return -1;
+    }
+}
+
+TZielStreifen::TZielStreifen(IFensterDienste& dienste)
+    : m_Dienste(dienste)
+{
+    if (einzigerStreifen)
+        throw std::logic_error("Zielstreifen is single");
+    m_Auswertung = std::make_unique<TScheibenauswertung>(nullptr, m_Dienste);
+    m_Durchschnitt = std::make_unique<TDurchschnittsScheibe>(0);
+    m_Durchschnitt->SetArt(TDurchschnittsScheibe::Erfassung);
+    m_Durchschnitt->SetAutoZoom(true);
+    Gesamt().SetArt(TDurchschnittsScheibe::Erfassung);
+    EinstellungenLaden();
+    einzigerStreifen = this;
+}
+
+TZielStreifen::~TZielStreifen()
+{
+    if (einzigerStreifen == this)
+        einzigerStreifen = nullptr;
+}
+
+std::filesystem::path TZielStreifen::EinstellungsDatei()
+{
+    return programFolder() / "Einstellungen.ini";
+}
+
+void TZielStreifen::EinstellungenLaden()
+{
+    const TIniFile ini(EinstellungsDatei());
+    m_Einstellungen.Typ = ScheibentypAusText(ini.ReadString(Abschnitt, "ScheibenTyp", "Luftpistole"));
+    m_ScheibenProScanIndex = ini.ReadInteger(Abschnitt, "ScheibenProScan", -1);
+    m_Einstellungen.RingAuswertung = RingAuswertungAusText(ini.ReadString(Abschnitt, "Ringauswertung", "ganze Ringe"));
+    m_Einstellungen.SchussProScheibe = ini.ReadInteger(Abschnitt, "SchussproScheibe", 10);
+}
+
+void TZielStreifen::EinstellungenSpeichern() const
+{
+    TIniFile ini(EinstellungsDatei());
+    ini.WriteString(Abschnitt, "ScheibenTyp", ScheibentypText(m_Einstellungen.Typ));
+    ini.WriteInteger(Abschnitt, "ScheibenProScan", m_ScheibenProScanIndex);
+    ini.WriteString(Abschnitt, "Ringauswertung", RingAuswertungText(m_Einstellungen.RingAuswertung));
+    ini.WriteInteger(Abschnitt, "SchussproScheibe", m_Einstellungen.SchussProScheibe);
+}
+
+void TZielStreifen::EinstellungenUebernehmen(const TEingaben& eingaben, const TModulListe& module)
+{
+    const auto schuesse = StrToInt(eingaben.SchussProScheibe);
+    if (!schuesse || *schuesse <= 0)
+        throw std::runtime_error("Schusszahl pro Scheibe kann nicht 0 sein !");
+
+    const int typ = module.TypcodeVon(eingaben.Scheibentyp);
+    // The module is looked up again when the type changes, and also when the sheet has none
+    // yet or one of another type (the type read from the settings file is not a module).
+    if (typ != m_Einstellungen.Typ || !m_Modul || m_Modul->Typ() != typ) {
+        std::string name;
+        switch (typ) {
+        case 1:
+            name = "Luftpistole";
+            break;
+        case 2:
+            name = "Luftgewehr";
+            break;
+        case 5:
+            name = "Kleinkaliber";
+            break;
+        default:
+            throw std::runtime_error("interner Fehler: Modultyp unbekannt !");
+        }
+        auto* modul = dynamic_cast<TScheibenTypModul*>(module.NachName(name));
+        if (!modul)
+            throw std::runtime_error("Modul:" + name + " nicht installiert !");
+        m_Modul = modul;
+    }
+
+    if (m_Modul->Kuerzel() == "LG") {
+        const auto& layouts = Layouts();
+        if (eingaben.ScheibenProScanIndex >= 0 && eingaben.ScheibenProScanIndex < static_cast<int>(layouts.size())) {
+            const TLayout& layout = layouts[static_cast<size_t>(eingaben.ScheibenProScanIndex)];
+            m_Modul->SetScheibenProScan(layout.ScheibenProScan);
+            m_Modul->SetScanbereich(layout.ScanX, layout.ScanY);
+        }
+    } else {
+        m_Modul->SetScheibenProScan(1);
+    }
+
+    m_Einstellungen.Typ = static_cast<TScheibentyp>(typ);
+    m_Einstellungen.SchussProScheibe = *schuesse;
+    m_ScheibenProScanIndex = eingaben.ScheibenProScanIndex;
+    m_Einstellungen.RingAuswertung = eingaben.RingauswertungIndex == 0 ? raGanzeRinge : raZentelRinge;
+
+    const int art = m_Auswertung->Ansteuerung().value_or(TScheibenauswertung::Bilddatei);
+    m_Auswertung.reset();
+    m_Auswertung = std::make_unique<TScheibenauswertung>(nullptr, m_Dienste);
+    m_Auswertung->AnsteuerungWaehlen(art);
+
+    Aufbauen(*m_Modul);
+}
+
+void TZielStreifen::SetzeSchussProScheibe(int n)
+{
+    m_Einstellungen.SchussProScheibe = n;
+    for (int i = 0; i < Count(); ++i)
+        Items(i)->SetSchussProScheibe(n);
+    m_Auswertung->SetScheibe(Items(0));
+}
+
+int TZielStreifen::ErwarteteScheiben() const
+{
+    return m_Modul ? std::max(m_Modul->ScheibenProScan(), 1) : 1;
+}
+
+TScheibe& TZielStreifen::ScheibeAnfuegen(std::unique_ptr<TScheibe> scheibe)
+{
+    if (Count() >= ErwarteteScheiben())
+        throw std::runtime_error("maximale SCheibenzahl im Streifen erreicht !");
+    TScheibe& neu = Add(std::move(scheibe));
+    neu.Attach(m_ScheibenBeobachter);
+    return neu;
+}
+
+void TZielStreifen::Aufbauen(TScheibenTypModul& modul)
+{
+    m_Modul = &modul;
+    m_Auswertung->SetScheibe(nullptr);
+    Gesamt().Zuruecksetzen();
+    Clear();
+    // The combined card takes the module's type, even before the first card arrives.
+    Gesamt().SetTyp(modul.Typ());
+    const int n = ErwarteteScheiben();
+    for (int i = 0; i < n; ++i) {
+        auto scheibe = std::make_unique<TScheibe>(modul.Typ());
+        if (n > 1)
+            scheibe->SetBemerkung("Zielstreifen");
+        scheibe->SetSchussProScheibe(m_Einstellungen.SchussProScheibe);
+        ScheibeAnfuegen(std::move(scheibe));
+    }
+    m_PanelSichtbar = n > 1;
+    m_PanelHoehe = (n / 5) * 30;
+    m_Durchschnitt = std::make_unique<TDurchschnittsScheibe>(modul.Typ());
+    m_Durchschnitt->SetArt(TDurchschnittsScheibe::Erfassung);
+    m_Durchschnitt->SetAutoZoom(true);
+    m_Auswertung->SetScheibe(Items(0));
+    m_Beobachter.Notify();
+}
+
+TDurchschnittsScheibe& TZielStreifen::Durchschnittsscheibe()
+{
+    TDurchschnittsScheibe& gesamt = *m_Durchschnitt;
+    gesamt.Schuesse().Clear();
+    if (HatGeometrie(m_Einstellungen.Typ) || m_Einstellungen.Typ == 0)
+        gesamt.SetTyp(m_Einstellungen.Typ);
+    gesamt.SetArt(TDurchschnittsScheibe::Erfassung);
+    for (int t = 0; t < Count(); ++t) {
+        const TSchussListe& schuesse = Items(t)->Schuesse();
+        for (int s = 0; s < schuesse.Count(); ++s) {
+            const TSchuss& quelle = schuesse.Items(s);
+            auto kopie = std::make_unique<TSchuss>(
+                "Schuss: " + std::to_string(s + 1) + " auf Scheibe:" + std::to_string(t + 1), quelle.Grenzwertig(),
+                quelle.Winkel(), quelle.Ring());
+            kopie->SetKorrigiert(quelle.Korrigiert() || quelle.ManuellGesetzt());
+            kopie->SetHervorgehoben(quelle.Hervorgehoben());
+            gesamt.Schuesse().Add(std::move(kopie));
+        }
+    }
+    return gesamt;
+}
+
+bool TZielStreifen::ScannerSymmetrisch() const
+{
+    return m_Scanner ? m_Scanner->IstSymmetrisch() : TRIQScanner::SymmetrischLautEinstellungen();
+}
+
+int TZielStreifen::Scheibentyp() const
+{
+    const TScheibe* scheibe = m_Auswertung->Scheibe();
+    return scheibe ? scheibe->Typ() : m_Einstellungen.Typ;
+}
+
+bool TZielStreifen::Auswerten(Bitmap32& bild)
+{
+    AlleZuruecksetzen();
+    // Gesamt refers to the cards' shots; reading appends to the cards directly, so Gesamt is
+    // brought up to date on every way out, a failure included (the shots read so far stay).
+    struct GesamtNachfuehren {
+        TZielStreifen& streifen;
+        ~GesamtNachfuehren() { streifen.GesamtNeuAufbauen(); }
+    } nachfuehren { *this };
+    m_Durchschnitt->Schuesse().Clear();
+    m_Antwort.clear();
+    m_MehrfachPanelSichtbar = false;
+    m_Auswertung->DebugSetzen();
+
+    std::array<char, 2048> puffer {};
+    const tAuswertungsDaten einstellungen = m_Einstellungen;
+    switch (m_Einstellungen.Typ) {
+    case stLP:
+        if (!m_LPProzess) {
+            m_LPProzess = std::make_unique<TImgProcess>();
+            m_LPProzess->Binden(programFolder() / "files.so");
+        }
+        m_LPProzess->SetDebug(PrgEnv && PrgEnv->Switch("DBG.1"));
+        m_LPProzess->Auswerten(bild, puffer, einstellungen);
+        break;
+    case stKK:
+        if (!m_Modul || m_Modul->Typ() != stKK)
+            throw EAuswertungsFehler("Modul:Kleinkaliber nicht installiert !");
+        m_Modul->Prozess().Auswerten(bild, puffer, einstellungen);
+        break;
+    case stLG:
+        return MehrfachAuswerten(bild, einstellungen);
+    default:
+        break;
+    }
+
+    const std::string text = puffer.data();
+    m_Antwort = splitCommaText(text);
+    LogStrings(m_Antwort);
+    if (HatFehler(text))
+        throw EAuswertungsFehler(text);
+    return ErgebnisEinlesen(m_Antwort, *this, 0);
+}
+
+bool TZielStreifen::MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& einstellungen)
+{
+    auto* modul = dynamic_cast<TMultiScheibenModul*>(m_Modul);
+    if (!modul)
+        throw EAuswertungsFehler("Modul:Luftgewehr nicht installiert !");
+    TMultiImgProcess& prozess = modul->MultiProzess();
+    const int n = prozess.AuswertenMitRueckruf(bild, einstellungen);
+    const int erwartet = ErwarteteScheiben();
+    if (n < erwartet)
+        throw std::runtime_error("Auswertung erkennt zuwenig Scheiben ! (" + std::to_string(n) + " von "
+            + std::to_string(erwartet) + ")");
+    if (n > erwartet)
+        throw std::runtime_error("Auswertung erkennt zuviele Scheiben !");
+    m_MehrfachPanelSichtbar = modul->ScheibenProScan() > 1;
+
+    struct MehrfachLauf {
+        bool& flag;
+        explicit MehrfachLauf(bool& f)
+            : flag(f)
+        {
+            flag = true;
+        }
+        ~MehrfachLauf() { flag = false; }
+    } lauf(m_MehrfachLauf);
+
+    bool zentrum = false;
+    for (int t = 0; t < erwartet; ++t) {
+        const std::string& antwort = prozess.NaechsteAntwort();
+        m_Antwort = splitCommaText(antwort);
+        if (HatFehler(antwort))
+            throw EAuswertungsFehler(antwort);
+        LogStrings(m_Antwort);
+        const bool rmIII = !m_Antwort.empty() && m_Antwort.front() == "RM III result";
+        zentrum = ErgebnisEinlesen(m_Antwort, *this, t) || zentrum;
+        if (rmIII)
+            break;
+    }
+    return zentrum;
+}
+
+} // namespace riq

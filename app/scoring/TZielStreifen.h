@@ -1,0 +1,156 @@
+#pragma once
+
+#include "AuswertungsDaten.h"
+#include "Bitmap32.h"
+#include "IErgebnisBogen.h"
+#include "IFensterDienste.h"
+#include "TDurchschnittsScheibe.h"
+#include "TImgProcess.h"
+#include "TModulListe.h"
+#include "TScheibenListe.h"
+#include "TScheibenTypModul.h"
+#include "TScheibenauswertung.h"
+#include "TSubject.h"
+
+#include <array>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace riq {
+
+class TRIQScanner;
+
+// The sheet of one scan: its target cards, the evaluation settings handed to the modules, the
+// driver of the current input source, and the evaluation run from a picture to shots. There is
+// exactly one sheet in the program (a second one cannot be made while the first lives).
+class TZielStreifen : public TMultiScheibenListe, public IErgebnisBogen {
+public:
+    // One choice of "Scheiben pro scan" for the air-rifle module.
+    struct TLayout {
+        const char* Text;
+        int ScheibenProScan;
+        double ScanX; // centimetres
+        double ScanY;
+    };
+    // The six layouts, by index: "(1) Einzel", "(5) 5-er Band", "(10) 2 x 5-er Band",
+    // "(15) 3 x 5-er Band", "(20) 4 x 5-er Band", "(5) 5-er Band Wettkampf".
+    static const std::array<TLayout, 6>& Layouts();
+    // The layout index of a module's sheet: 1 → 0; 5 → 5 when ScanbereichX is above 7, else 1;
+    // 10 → 2; 15 → 3; 20 → 4; -1 for any other count.
+    static int LayoutIndexVon(const TModule& modul);
+
+    // What the operator entered in the settings frame.
+    struct TEingaben {
+        std::string SchussProScheibe; // the text of the shots field
+        std::string Scheibentyp; // a module name
+        int ScheibenProScanIndex = 0; // layout index
+        int RingauswertungIndex = 0; // 0 "ganze Ringe", 1 "zentel Ringe"
+    };
+
+    // An empty sheet whose dialogs go through dienste (not owned; must outlive the sheet), with
+    // a driver without input source, its settings read from "Einstellungen.ini" and a combined
+    // card of kind 4. Throws std::logic_error "Zielstreifen is single" while another sheet lives.
+    explicit TZielStreifen(IFensterDienste& dienste);
+    ~TZielStreifen() override;
+
+    // ---- settings ----
+
+    const tAuswertungsDaten& Einstellungen() const { return m_Einstellungen; }
+    void SetEinstellungen(const tAuswertungsDaten& einstellungen) { m_Einstellungen = einstellungen; }
+    int ScheibenProScanIndex() const { return m_ScheibenProScanIndex; }
+    // Reads [ImageInterpreter] of "Einstellungen.ini" (type text, layout index, ring mode text,
+    // shots per card); missing keys give LP, -1, whole rings and 10. Never throws.
+    void EinstellungenLaden();
+    // Writes those four keys; throws std::runtime_error when the file cannot be written.
+    void EinstellungenSpeichern() const;
+    // Applies confirmed settings: shots per card (0, negative or not a number throws
+    // "Schusszahl pro Scheibe kann nicht 0 sein !" before anything changes), the module of the
+    // chosen type ("interner Fehler: Modultyp unbekannt !" for a type without module code,
+    // "Modul:" + name + " nicht installiert !" when that module is not registered), the
+    // layout, the ring mode; then a new driver for the same input kind (picture files when
+    // there was none), and the rebuilt sheet. Observers are told.
+    void EinstellungenUebernehmen(const TEingaben& eingaben, const TModulListe& module);
+    // Sets the shots per card of the sheet and every card.
+    void SetzeSchussProScheibe(int n);
+
+    // ---- the cards ----
+
+    // Rebuilds the sheet for the module (not owned; the module list keeps it): ScheibenProScan
+    // cards of its type (remark "Zielstreifen" when there are several), each observed by the
+    // card observer; the driver's card becomes the first card; observers are told.
+    void Aufbauen(TScheibenTypModul& modul);
+    // Adds a card; throws std::runtime_error "maximale SCheibenzahl im Streifen erreicht !"
+    // when the sheet already holds as many cards as the module expects.
+    TScheibe& ScheibeAnfuegen(std::unique_ptr<TScheibe> scheibe);
+    // The combined card rebuilt from copies of every card's shots, each commented
+    // "Schuss: " + n + " auf Scheibe:" + t (both from 1); kind 4, the sheet's type.
+    TDurchschnittsScheibe& Durchschnittsscheibe();
+
+    TScheibenTypModul* Modul() const { return m_Modul; }
+    void SetModul(TScheibenTypModul* modul) { m_Modul = modul; }
+    TScheibenauswertung& Auswertung() { return *m_Auswertung; }
+    // The lines of the last answer read.
+    const std::vector<std::string>& Antwort() const { return m_Antwort; }
+
+    // The observer attached to every card the sheet creates (held weakly by the cards).
+    void SetScheibenBeobachter(std::shared_ptr<IObserver> beobachter) { m_ScheibenBeobachter = std::move(beobachter); }
+    // The sheet's own observers, told after every rebuild.
+    TSubject& Beobachter() { return m_Beobachter; }
+    // The scanner whose symmetry the reading of results asks (not owned; may be null, then
+    // "Scanner.ini" is read directly).
+    void SetScanner(const TRIQScanner* scanner) { m_Scanner = scanner; }
+
+    // What the main window's panels show: the target buttons (several cards expected) with
+    // their height, and the multi-card panel after a run with several cards.
+    bool PanelSichtbar() const { return m_PanelSichtbar; }
+    int PanelHoehe() const { return m_PanelHoehe; }
+    bool MehrfachPanelSichtbar() const { return m_MehrfachPanelSichtbar; }
+
+    // ---- the evaluation run ----
+
+    // Evaluates the picture: resets the cards, has the module of the sheet's type evaluate it
+    // (air pistol files.so, small bore the module's library, air rifle the multi-card run) and
+    // reads the answer into the cards. Returns whether a centre was found. Throws
+    // EAuswertungsFehler with the whole text when an answer holds "Error:" or a module cannot
+    // be called, std::runtime_error "Auswertung erkennt zuwenig Scheiben ! (n von m)" /
+    // "Auswertung erkennt zuviele Scheiben !" for a wrong card count, and the errors of
+    // ErgebnisEinlesen. Cards keep the shots read before a failure.
+    bool Auswerten(Bitmap32& bild);
+
+    // ---- IErgebnisBogen ----
+
+    TScheibenListe& Scheiben() override { return *this; }
+    TVektor Zentrum() const override { return m_Auswertung->Zentrum(); }
+    void SetZentrum(const TVektor& zentrum) override { m_Auswertung->SetZentrum(zentrum); }
+    bool ScannerSymmetrisch() const override;
+    bool MehrereScheiben() const override { return m_MehrfachLauf; }
+    int Scheibentyp() const override;
+
+    // "Einstellungen.ini" in the program folder.
+    static std::filesystem::path EinstellungsDatei();
+
+private:
+    bool MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& einstellungen);
+    int ErwarteteScheiben() const;
+
+    IFensterDienste& m_Dienste;
+    TScheibenTypModul* m_Modul = nullptr;
+    tAuswertungsDaten m_Einstellungen {};
+    std::unique_ptr<TScheibenauswertung> m_Auswertung;
+    std::vector<std::string> m_Antwort;
+    std::shared_ptr<IObserver> m_ScheibenBeobachter;
+    int m_ScheibenProScanIndex = -1;
+    TSubject m_Beobachter;
+    const TRIQScanner* m_Scanner = nullptr;
+    std::unique_ptr<TDurchschnittsScheibe> m_Durchschnitt;
+    // files.so for air-pistol cards, loaded at the first one and kept while the sheet lives.
+    std::unique_ptr<TImgProcess> m_LPProzess;
+    bool m_PanelSichtbar = false;
+    int m_PanelHoehe = 0;
+    bool m_MehrfachPanelSichtbar = false;
+    bool m_MehrfachLauf = false;
+};
+
+} // namespace riq

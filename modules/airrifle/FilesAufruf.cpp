@@ -1,0 +1,99 @@
+#include "FilesAufruf.h"
+
+#include "CommaText.h"
+#include "ImageHandle.h"
+#include "NumberText.h"
+#include "ProgramFolder.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+
+namespace riq::lg {
+
+namespace {
+
+int alsZahlOder(std::string_view text, int ohne)
+{
+    return StrToInt(text).value_or(ohne);
+}
+
+int alsZahl(std::string_view text)
+{
+    if (const std::optional<int> v = StrToInt(text))
+        return *v;
+    throw std::runtime_error("'" + std::string(text) + "' ist kein gültiger Integerwert");
+}
+
+} // namespace
+
+void TFilesPuffer::setText(std::string_view text)
+{
+    const std::size_t n = std::min(text.size(), std::size_t(Laenge));
+    std::memcpy(m_text.data(), text.data(), n);
+    m_text[n] = '\0';
+}
+
+std::string TFilesPuffer::text() const
+{
+    return std::string(m_text.data(), ::strnlen(m_text.data(), m_text.size()));
+}
+
+TDllAuswertung ladeFiles()
+{
+    const std::string datei = (programFolder() / "files.so").string();
+    // Loading an already loaded library only counts it once more; it is never unloaded.
+    void* handle = ::dlopen(datei.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* grund = ::dlerror();
+        throw std::runtime_error("kann files.so nicht laden/finden (" + std::string(grund ? grund : datei) + ")");
+    }
+    void* auswertung = ::dlsym(handle, "auswertung");
+    if (!auswertung)
+        throw std::runtime_error("files.so hat keinen Einsprungpunkt \"auswertung\"");
+    return reinterpret_cast<TDllAuswertung>(auswertung);
+}
+
+void filesAuswerten(TDllAuswertung auswertung, const Bitmap32& bild, TFilesPuffer& puffer, pAuswertungsDaten daten)
+{
+    Bitmap32 kopie(bild);
+    RiqImage image = makeRiqImage(kopie);
+    auswertung(&image, puffer.data(), TFilesPuffer::Laenge, daten);
+    // Whatever files.so did, the text ends inside the buffer.
+    puffer.data()[TFilesPuffer::Laenge] = '\0';
+}
+
+TPoint zentrumAusSuche(std::string_view antwort)
+{
+    TPoint p { -1, -1 };
+    for (const std::string& item : splitCommaText(antwort)) {
+        if (item.compare(0, 6, "Center") != 0)
+            continue;
+        const std::string wert = item.size() > 7 ? item.substr(7, 10) : std::string();
+        const std::size_t strich = wert.find('/');
+        const std::string_view x
+            = strich == std::string::npos ? std::string_view() : std::string_view(wert).substr(0, strich);
+        const std::string_view y = std::string_view(wert).substr(strich == std::string::npos ? 0 : strich + 1, 10);
+        p = { alsZahlOder(x, -1), alsZahlOder(y, -1) };
+    }
+    return p;
+}
+
+TPoint zentrumAusAntwort(std::string_view antwort)
+{
+    const std::size_t center = antwort.find("Center:");
+    // A reply without a centre (an error text of files.so) fails as a whole, so that its own
+    // message stays visible in the conversion message.
+    if (center == std::string_view::npos)
+        throw std::runtime_error("'" + std::string(antwort) + "' ist kein gültiger Integerwert");
+    std::string_view wert = antwort.substr(center + 7);
+    wert = wert.substr(0, wert.find(','));
+    const std::size_t strich = wert.find('/');
+    if (strich == std::string_view::npos)
+        return { alsZahl(std::string_view()), alsZahl(wert) };
+    return { alsZahl(wert.substr(0, strich)), alsZahl(wert.substr(strich + 1)) };
+}
+
+} // namespace riq::lg
