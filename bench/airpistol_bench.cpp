@@ -1,13 +1,16 @@
 // The air-pistol evaluation on a generated 2008 × 2008 card at 300 dpi: one full `auswertung`
-// through files.so exactly as the main program calls it, and the steps of a run one by one
-// through the module's static library. The card carries eight separate holes and one
-// overlapping pair, so both hit searches have work.
+// through files.so exactly as the main program calls it (wall-clock time: the call includes
+// writing "work.bmp"), and the steps of a run one by one through the module's static library.
+// The card carries eight separate holes and one overlapping pair, so both hit searches have
+// work.
 //
 //   build/bench/airpistol_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "AOI.h"
+#include "Bildvorbereitung.h"
 #include "BmpFormat.h"
 #include "HoleSets.h"
+#include "ImageHandle.h"
 #include "ModulGlobals.h"
 #include "OCRPatternUnit.h"
 #include "TAuswertungForm.h"
@@ -44,6 +47,7 @@ tAuswertungsDaten einstellungen()
 struct Karte {
     Bitmap32 bild; // as generated
     std::vector<std::byte> bmp; // the same as a 24-bit BMP file, as a scanner's picture is
+    std::vector<std::byte> bmp32; // and as the 32-bit BMP a host's picture writes itself as
     Bitmap32 nachCenter; // after the first center: what the orientation search reads
     TPoint zentrum; // that centre
     Bitmap32 geschnitten; // cut around the aiming disc and centred: the hit search's input
@@ -67,6 +71,7 @@ Karte machKarte(int quarterTurns)
     if (!bmp.ok())
         throw std::runtime_error(bmp.error);
     k.bmp = std::move(bmp.bytes);
+    k.bmp32 = writeBmp(k.bild, 32).bytes;
 
     const tAuswertungsDaten ad = einstellungen();
     {
@@ -166,7 +171,32 @@ void BM_Auswertung(benchmark::State& state)
         rest.remove_prefix(rest.find("Hit:") + 4);
     state.counters["Treffer"] = treffer;
 }
-BENCHMARK(BM_Auswertung)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Auswertung)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The call as the main program and riqcli make it: the host's bitmap writes itself as a
+// 32-bit BMP through the image handle, then the module reads and evaluates it.
+void BM_Auswertung_Host(benchmark::State& state)
+{
+    std::string fehler;
+    const TDllAuswertung auswertung = auswertungExport(fehler);
+    if (!auswertung) {
+        state.SkipWithError(fehler.c_str());
+        return;
+    }
+    Bitmap32 karteBild = karte(int(state.range(0))).bild;
+    RiqImage bild = makeRiqImage(karteBild);
+    std::array<char, 2048> text {};
+    for (auto _ : state) {
+        text.fill(0);
+        text[0] = ' ';
+        tAuswertungsDaten ad = einstellungen();
+        if (!auswertung(&bild, text.data(), int32_t(text.size()), &ad)) {
+            state.SkipWithError(text.data());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_Auswertung_Host)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // ---- the steps ----
 
@@ -184,16 +214,43 @@ void BM_Stufe_center(benchmark::State& state)
 }
 BENCHMARK(BM_Stufe_center)->Unit(benchmark::kMillisecond);
 
-// Reading the caller's picture: the BMP bytes decoded into the working picture.
+// Reading the caller's picture: the BMP bytes (24 or 32 bit) decoded into the working picture.
 void BM_Stufe_BildLesen(benchmark::State& state)
 {
     const Karte& k = karte();
+    const std::vector<std::byte>& bytes = state.range(0) == 24 ? k.bmp : k.bmp32;
     for (auto _ : state) {
-        ImageResult r = readBmp(std::span<const std::byte>(k.bmp));
+        ImageResult r = readBmp(std::span<const std::byte>(bytes));
         benchmark::DoNotOptimize(r.bitmap.bits());
     }
 }
-BENCHMARK(BM_Stufe_BildLesen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stufe_BildLesen)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// The host's side of handing the picture over: the bitmap written as 32-bit BMP bytes.
+void BM_Stufe_BildSchreiben(benchmark::State& state)
+{
+    const Karte& k = karte();
+    for (auto _ : state) {
+        EncodeResult r = writeBmp(k.bild, 32);
+        benchmark::DoNotOptimize(r.bytes.data());
+    }
+}
+BENCHMARK(BM_Stufe_BildSchreiben)->Unit(benchmark::kMillisecond);
+
+// The quarter turn that sets a turned card upright, in place as the run does it.
+void BM_Stufe_Vierteldrehung(benchmark::State& state)
+{
+    const Karte& k = karte();
+    Bitmap32 bild;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bild = k.bild;
+        state.ResumeTiming();
+        bild.Rotate90();
+        benchmark::DoNotOptimize(bild.bits());
+    }
+}
+BENCHMARK(BM_Stufe_Vierteldrehung)->Unit(benchmark::kMillisecond);
 
 void BM_Stufe_OCR_TextRichtung(benchmark::State& state)
 {
@@ -220,7 +277,7 @@ void BM_Stufe_LP_OCR(benchmark::State& state)
         f.LP_OCR(k.zentrum);
     }
 }
-BENCHMARK(BM_Stufe_LP_OCR)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stufe_LP_OCR)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Aim finding: the disc test on its grid and the cut around the disc.
 void BM_Stufe_findaim(benchmark::State& state)
@@ -237,7 +294,22 @@ void BM_Stufe_findaim(benchmark::State& state)
 }
 BENCHMARK(BM_Stufe_findaim)->Unit(benchmark::kMillisecond);
 
+// The preparation as FirstStep runs it: zweifarbig and two passes of glaetten in one sweep.
 void BM_Stufe_Vorbereitung(benchmark::State& state)
+{
+    const Karte& k = karte();
+    Bitmap32 bild;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bild = k.geschnitten;
+        state.ResumeTiming();
+        vorbereiten(bild, k.form->cp(), k.form->aimRadius(), k.form->durchmesser(), stLP, theScaling);
+    }
+}
+BENCHMARK(BM_Stufe_Vorbereitung)->Unit(benchmark::kMillisecond);
+
+// The same as the single steps do it, for comparison.
+void BM_Stufe_Vorbereitung_Schritte(benchmark::State& state)
 {
     const Karte& k = karte();
     for (auto _ : state) {
@@ -249,7 +321,7 @@ void BM_Stufe_Vorbereitung(benchmark::State& state)
         k.form->glaetten();
     }
 }
-BENCHMARK(BM_Stufe_Vorbereitung)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Stufe_Vorbereitung_Schritte)->Unit(benchmark::kMillisecond);
 
 // FirstStep as a run calls it: centre of the cut picture, preparation, single hits, AOIs.
 void BM_Stufe_FirstStep(benchmark::State& state)

@@ -4,12 +4,9 @@
 #include "ErgebnisEinlesen.h"
 #include "TErgebnisBogen.h"
 #include "TScheibe.h"
-#include "ImageHandle.h"
 #include "NumberText.h"
 #include "ProgramFolder.h"
-#include "ScheibenInfoFile.h"
 
-#include <array>
 #include <dlfcn.h>
 #include <stdexcept>
 
@@ -75,43 +72,6 @@ void bewerten(ScheibenErgebnis& scheibe, int typ)
         scheibe.schuesse[i].teiler = karte.Teiler(schuss);
     }
     scheibe.summe = karte.Summe(raZentelRinge);
-}
-
-BildErgebnis auswertenLP(const ModulBibliothek& files, const std::filesystem::path& bild, int schussProScheibe)
-{
-    BildErgebnis ergebnis;
-    ergebnis.bild = bild.string();
-    try {
-        // A new card starts without the facts of the previous one, as in the main program.
-        TScheibenInfoFile::Delete();
-        auto picture = loadPictureFile(bild);
-        if (!picture.ok())
-            throw std::runtime_error(picture.error);
-        RiqImage image = makeRiqImage(picture.bitmap);
-
-        tAuswertungsDaten daten{};
-        daten.Typ = stLP;
-        daten.RingAuswertung = raZentelRinge;
-        daten.SchussProScheibe = schussProScheibe;
-
-        // The main program's buffer: 2048 characters holding a blank, capacity 2047.
-        std::array<char, 2048> text{};
-        text[0] = ' ';
-        auto auswertung = reinterpret_cast<TDllAuswertung>(files.symbol("auswertung"));
-        auswertung(&image, text.data(), static_cast<int32_t>(text.size() - 1), &daten);
-        text.back() = '\0';
-
-        ScheibenErgebnis scheibe;
-        scheibe.roh = text.data();
-        if (scheibe.roh.find("Error:") != std::string::npos)
-            throw std::runtime_error(scheibe.roh);
-        scheibe.schuesse = schuesseAusErgebnis(scheibe.roh);
-        bewerten(scheibe, stLP);
-        ergebnis.scheiben.push_back(std::move(scheibe));
-    } catch (const std::exception& e) {
-        ergebnis.fehler = e.what();
-    }
-    return ergebnis;
 }
 
 } // namespace riq::cli

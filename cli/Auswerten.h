@@ -50,10 +50,6 @@ private:
     void* m_handle = nullptr;
 };
 
-// Evaluates one air-pistol card picture through the export `auswertung` of files.so, with the
-// command and buffer the main program uses. Never throws; a failure is in `fehler`.
-BildErgebnis auswertenLP(const ModulBibliothek& files, const std::filesystem::path& bild, int schussProScheibe);
-
 // Reads the shots of a "V 2.0" result text (its "NHD:" items). Throws std::runtime_error when
 // the text reports an error or an item does not convert.
 std::vector<Schuss> schuesseAusErgebnis(const std::string& ergebnis);

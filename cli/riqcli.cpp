@@ -3,7 +3,7 @@
 
 #include "Archiv.h"
 #include "Auswerten.h"
-#include "AuswertenLG.h"
+#include "AuswertenStreifen.h"
 #include "Json.h"
 #include "Scannen.h"
 #include "NumberText.h"
@@ -13,6 +13,7 @@
 #include <clocale>
 #include <cstring>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,16 +134,16 @@ int auswerten(const std::vector<std::string>& args)
     if (bilder.empty())
         return aufrufFehler("kein Bild angegeben");
 
-    std::optional<ModulBibliothek> modul;
+    std::unique_ptr<StreifenAuswerter> auswerter;
     try {
-        modul.emplace(typ == "LG" ? "RIQ_LG.so" : "files.so");
+        auswerter = std::make_unique<StreifenAuswerter>(typ, scheiben, schuss);
     } catch (const std::exception& e) {
         std::cerr << "riqcli: " << e.what() << "\n";
         return exitFehler;
     }
     int status = exitOk;
     for (const auto& bild : bilder) {
-        auto ergebnis = typ == "LG" ? auswertenLG(*modul, bild, scheiben, schuss) : auswertenLP(*modul, bild, schuss);
+        auto ergebnis = auswerter->auswerten(bild);
         if (ergebnis.fehler) {
             status = exitFehler;
             std::cerr << "riqcli: " << bild << ": " << *ergebnis.fehler << "\n";

@@ -1,12 +1,15 @@
 # Fails when a source of the image core or of a module's core includes Qt. Only a module's
-# developer window ("werkbank/") and the scanner module's dialogs ("forms/") may use Qt.
+# developer window ("werkbank/", a plug-in of its own) and the scanner module's dialogs
+# ("forms/") may use Qt; the air-pistol window's loader, which files.so holds, and the
+# plug-in's C header stay free of it.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/shared/*.cpp ${SOURCE_DIR}/shared/*.h
      ${SOURCE_DIR}/tools/*.cpp ${SOURCE_DIR}/tools/*.h
      ${SOURCE_DIR}/modules/*.cpp ${SOURCE_DIR}/modules/*.h
      ${SOURCE_DIR}/testing/*.cpp ${SOURCE_DIR}/testing/*.h)
 set(offenders "")
 foreach(source ${sources})
-  if(source MATCHES "/werkbank/" OR source MATCHES "/modules/scanner/forms/")
+  if((source MATCHES "/werkbank/" AND NOT source MATCHES "/werkbank/(Werkbank\\.(h|cpp)|werkbank_exports\\.h)$")
+     OR source MATCHES "/modules/scanner/forms/")
     continue()
   endif()
   file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*<Q")

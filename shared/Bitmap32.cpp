@@ -6,11 +6,38 @@
 #include <numbers>
 #include <stdexcept>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace riq {
 
 Bitmap32::Bitmap32(int width, int height, uint32_t color)
 {
     setSize(width, height, color);
+}
+
+// The pixel vector's own copy would go element by element through the allocator.
+Bitmap32::Bitmap32(const Bitmap32& other)
+    : m_width(other.m_width)
+    , m_height(other.m_height)
+    , m_pixels(other.m_pixels.size())
+{
+    std::copy(other.m_pixels.begin(), other.m_pixels.end(), m_pixels.begin());
+}
+
+Bitmap32& Bitmap32::operator=(const Bitmap32& other)
+{
+    if (this != &other) {
+        if (m_pixels.size() != other.m_pixels.size()) {
+            Pixels pixels(other.m_pixels.size());
+            m_pixels.swap(pixels);
+        }
+        std::copy(other.m_pixels.begin(), other.m_pixels.end(), m_pixels.begin());
+        m_width = other.m_width;
+        m_height = other.m_height;
+    }
+    return *this;
 }
 
 bool Bitmap32::isValidSize(int64_t width, int64_t height)
@@ -29,10 +56,20 @@ void Bitmap32::checkSize(int64_t width, int64_t height)
         throw std::length_error(sizeError(width, height));
 }
 
+Bitmap32 Bitmap32::forOverwrite(int width, int height)
+{
+    checkSize(width, height);
+    Bitmap32 b;
+    b.m_pixels.resize(std::size_t(width) * std::size_t(height)); // left unset by the allocator
+    b.m_width = width;
+    b.m_height = height;
+    return b;
+}
+
 void Bitmap32::setSize(int width, int height, uint32_t color)
 {
     checkSize(width, height);
-    std::vector<uint32_t> pixels(std::size_t(width) * std::size_t(height), color);
+    Pixels pixels(std::size_t(width) * std::size_t(height), color);
     m_pixels.swap(pixels);
     m_width = width;
     m_height = height;
@@ -66,40 +103,155 @@ void Bitmap32::fillRect(int x1, int y1, int x2, int y2, uint32_t color)
 
 // ---- quarter turns ----
 
-// map(x, y) gives the index in the turned picture that source pixel (x, y) goes to.
-template <class Map> void Bitmap32::quarterTurn(Bitmap32& dst, int newWidth, int newHeight, Map map) const
+void Bitmap32::quarterTurn(Bitmap32& dst, bool clockwise) const
 {
-    std::vector<uint32_t> out(m_pixels.size());
-    for (int y = 0; y < m_height; ++y) {
-        const uint32_t* row = scanLine(y);
-        for (int x = 0; x < m_width; ++x)
-            out[map(x, y)] = row[x];
+    // Square tiles: a tile's source rows and its target rows both stay in the first-level
+    // cache, where a plain row-by-row turn would touch a new cache line for every pixel it
+    // writes. Inside a tile, blocks of 4 × 4 pixels are turned in registers. Clockwise,
+    // (x, y) goes to (H − 1 − y, x) in a picture H wide; counterclockwise to (y, W − 1 − x).
+    constexpr int Kachel = 32;
+    const int W = m_width, H = m_height;
+    const std::size_t w = std::size_t(W), outW = std::size_t(H);
+    Bitmap32 out = forOverwrite(H, W);
+    const uint32_t* src = m_pixels.data();
+    uint32_t* o = out.m_pixels.data();
+    auto ziel = [&](int x, int y) -> uint32_t& {
+        return clockwise ? o[std::size_t(x) * outW + (outW - 1 - std::size_t(y))]
+                         : o[std::size_t(W - 1 - x) * outW + std::size_t(y)];
+    };
+    for (int y0 = 0; y0 < H; y0 += Kachel) {
+        const int y1 = std::min(y0 + Kachel, H);
+        for (int x0 = 0; x0 < W; x0 += Kachel) {
+            const int x1 = std::min(x0 + Kachel, W);
+            int y = y0;
+#if defined(__SSE2__)
+            for (; y + 4 <= y1; y += 4) {
+                const uint32_t* s = src + std::size_t(y) * w;
+                int x = x0;
+                for (; x + 4 <= x1; x += 4) {
+                    const __m128i r0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+                    const __m128i r1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + w + x));
+                    const __m128i r2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * w + x));
+                    const __m128i r3 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 3 * w + x));
+                    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+                    const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+                    // Column x + k of the block, rows y … y + 3.
+                    const __m128i spalte[4] = { _mm_unpacklo_epi64(t0, t1), _mm_unpackhi_epi64(t0, t1),
+                        _mm_unpacklo_epi64(t2, t3), _mm_unpackhi_epi64(t2, t3) };
+                    for (int k = 0; k < 4; ++k) {
+                        if (clockwise) // rows y + 3 … y land left to right
+                            _mm_storeu_si128(
+                                reinterpret_cast<__m128i*>(&ziel(x + k, y + 3)), _mm_shuffle_epi32(spalte[k], 0x1B));
+                        else
+                            _mm_storeu_si128(reinterpret_cast<__m128i*>(&ziel(x + k, y)), spalte[k]);
+                    }
+                }
+                for (; x < x1; ++x)
+                    for (int k = 0; k < 4; ++k)
+                        ziel(x, y + k) = s[std::size_t(k) * w + std::size_t(x)];
+            }
+#endif
+            for (; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    ziel(x, y) = src[std::size_t(y) * w + std::size_t(x)];
+        }
     }
-    dst.m_pixels.swap(out);
-    dst.m_width = newWidth;
-    dst.m_height = newHeight;
+    dst = std::move(out);
 }
+
+namespace {
+
+#if defined(__SSE2__)
+// The 4 × 4 block in r0 … r3 (one row each) transposed in registers.
+inline void transpose4(__m128i& r0, __m128i& r1, __m128i& r2, __m128i& r3)
+{
+    const __m128i t0 = _mm_unpacklo_epi32(r0, r1), t1 = _mm_unpacklo_epi32(r2, r3);
+    const __m128i t2 = _mm_unpackhi_epi32(r0, r1), t3 = _mm_unpackhi_epi32(r2, r3);
+    r0 = _mm_unpacklo_epi64(t0, t1);
+    r1 = _mm_unpackhi_epi64(t0, t1);
+    r2 = _mm_unpacklo_epi64(t2, t3);
+    r3 = _mm_unpackhi_epi64(t2, t3);
+}
+#endif
+
+// Mirrors an n × n picture at its main diagonal in place: (x, y) and (y, x) swap. Tiles of
+// 32 × 32 keep both partners of a swap in the first-level cache; inside them 4 × 4 blocks are
+// transposed in registers and swapped whole.
+void transposeSquare(uint32_t* p, std::size_t n)
+{
+    constexpr std::size_t Kachel = 32;
+    std::size_t bloecke = 0; // the part covered by whole 4 × 4 blocks
+#if defined(__SSE2__)
+    bloecke = n / 4 * 4;
+    auto laden = [n](const uint32_t* q, __m128i(&r)[4]) {
+        for (std::size_t k = 0; k < 4; ++k)
+            r[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q + k * n));
+        transpose4(r[0], r[1], r[2], r[3]);
+    };
+    auto speichern = [n](uint32_t* q, const __m128i(&r)[4]) {
+        for (std::size_t k = 0; k < 4; ++k)
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(q + k * n), r[k]);
+    };
+    for (std::size_t i0 = 0; i0 < bloecke; i0 += Kachel)
+        for (std::size_t j0 = i0; j0 < bloecke; j0 += Kachel)
+            for (std::size_t i = i0; i < std::min(i0 + Kachel, bloecke); i += 4)
+                for (std::size_t j = j0 == i0 ? i : j0; j < std::min(j0 + Kachel, bloecke); j += 4) {
+                    __m128i a[4], b[4];
+                    laden(p + i * n + j, a);
+                    if (i == j) {
+                        speichern(p + i * n + j, a);
+                        continue;
+                    }
+                    laden(p + j * n + i, b);
+                    speichern(p + j * n + i, a);
+                    speichern(p + i * n + j, b);
+                }
+#endif
+    // The pairs with a partner past the blocks, or all of them without SSE2.
+    for (std::size_t i = bloecke; i < n; ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            std::swap(p[i * n + j], p[j * n + i]);
+}
+
+} // namespace
 
 void Bitmap32::Rotate90(Bitmap32& dst) const
 {
-    // Clockwise: (x, y) goes to (H − 1 − y, x) in a picture H wide.
-    const std::size_t w = std::size_t(m_height);
-    quarterTurn(dst, m_height, m_width, [&](int x, int y) { return std::size_t(x) * w + (w - 1 - std::size_t(y)); });
+    if (&dst == this && m_width == m_height) {
+        // A square turns in place: mirrored at the diagonal, each row then reads backwards.
+        const std::size_t n = std::size_t(m_width);
+        uint32_t* p = dst.m_pixels.data();
+        transposeSquare(p, n);
+        for (std::size_t y = 0; y < n; ++y)
+            std::reverse(p + y * n, p + (y + 1) * n);
+        return;
+    }
+    quarterTurn(dst, true);
 }
 
 void Bitmap32::Rotate270(Bitmap32& dst) const
 {
-    // Counterclockwise: (x, y) goes to (y, W − 1 − x) in a picture H wide.
-    const std::size_t w = std::size_t(m_height);
-    const int last = m_width - 1;
-    quarterTurn(dst, m_height, m_width, [&](int x, int y) { return std::size_t(last - x) * w + std::size_t(y); });
+    if (&dst == this && m_width == m_height) {
+        // Mirrored at the diagonal, the rows then in reverse order.
+        const std::size_t n = std::size_t(m_width);
+        uint32_t* p = dst.m_pixels.data();
+        transposeSquare(p, n);
+        for (std::size_t y = 0; y < n / 2; ++y)
+            std::swap_ranges(p + y * n, p + (y + 1) * n, p + (n - 1 - y) * n);
+        return;
+    }
+    quarterTurn(dst, false);
 }
 
 void Bitmap32::Rotate180(Bitmap32& dst) const
 {
-    if (&dst != this)
-        dst = *this;
-    std::reverse(dst.m_pixels.begin(), dst.m_pixels.end());
+    if (&dst == this) {
+        std::reverse(dst.m_pixels.begin(), dst.m_pixels.end());
+        return;
+    }
+    Bitmap32 out = forOverwrite(m_width, m_height);
+    std::reverse_copy(m_pixels.begin(), m_pixels.end(), out.m_pixels.begin());
+    dst = std::move(out);
 }
 
 void Bitmap32::Rotate90()
@@ -243,6 +395,27 @@ void Bitmap32::Draw(int dstX, int dstY, const PixelRect& srcRect, const Bitmap32
 void Bitmap32::Draw(int dstX, int dstY, const Bitmap32& src)
 {
     Draw(dstX, dstY, PixelRect { 0, 0, src.m_width, src.m_height }, src);
+}
+
+void Bitmap32::crop(const PixelRect& rect, uint32_t outside)
+{
+    const int64_t w = std::max<int64_t>(0, int64_t(rect.right) - rect.left);
+    const int64_t h = std::max<int64_t>(0, int64_t(rect.bottom) - rect.top);
+    checkSize(w, h);
+    const bool inside = rect.left >= 0 && rect.top >= 0 && rect.right <= m_width && rect.bottom <= m_height;
+    if (!inside || w == 0 || h == 0) {
+        Bitmap32 cut(int(w), int(h), outside);
+        cut.Draw(0, 0, rect, *this);
+        *this = std::move(cut);
+        return;
+    }
+    // Row r moves from (top + r) × W + left to r × w; as w ≤ W no row lands on a source row
+    // still to be moved, so the rows can go in order, each as one block.
+    for (int64_t r = 0; r < h; ++r)
+        std::memmove(m_pixels.data() + r * w, scanLine(int(rect.top + r)) + rect.left, std::size_t(w) * 4);
+    m_pixels.resize(std::size_t(w * h));
+    m_width = int(w);
+    m_height = int(h);
 }
 
 } // namespace riq

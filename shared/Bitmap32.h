@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace riq {
@@ -37,8 +40,17 @@ public:
     static constexpr int64_t MaxPixels = int64_t(1) << 28;
 
     Bitmap32() = default;
+    // Copies move the pixels as one block.
+    Bitmap32(const Bitmap32& other);
+    Bitmap32& operator=(const Bitmap32& other);
+    Bitmap32(Bitmap32&&) noexcept = default;
+    Bitmap32& operator=(Bitmap32&&) noexcept = default;
     // A width × height picture filled with color. Throws std::length_error for a bad size.
     Bitmap32(int width, int height, uint32_t color = 0xFF000000);
+    // A width × height picture whose pixels are not set, for a caller that writes every pixel
+    // before it reads any (decoders, turns, cuts): a 2000 × 2000 card saves a pass over 16 MB.
+    // Throws std::length_error for a bad size.
+    static Bitmap32 forOverwrite(int width, int height);
 
     // True when width × height is a size this class accepts (0 × 0 included).
     static bool isValidSize(int64_t width, int64_t height);
@@ -117,15 +129,39 @@ public:
     // The whole of src with its top-left pixel at (dstX, dstY).
     void Draw(int dstX, int dstY, const Bitmap32& src);
 
+    // Cuts the picture down to rect: its pixel (rect.left, rect.top) becomes (0, 0), and the
+    // parts of rect outside the picture get the colour outside; an empty rect leaves an empty
+    // picture. The same as drawing rect into a new picture filled with outside, but done in
+    // place, without a second picture, when rect lies inside. Throws std::length_error for a
+    // bad size and leaves the picture unchanged then.
+    void crop(const PixelRect& rect, uint32_t outside);
+
     friend bool operator==(const Bitmap32& a, const Bitmap32& b) = default;
 
 private:
+    // Leaves new pixels unset where no value is given (vector(n) and resize(n)); every other
+    // way of making or copying pixels sets them as usual.
+    template <class T> struct OverwriteAllocator {
+        using value_type = T;
+        OverwriteAllocator() = default;
+        template <class U> OverwriteAllocator(const OverwriteAllocator<U>&) noexcept { }
+        T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
+        void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+        template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+        template <class U, class... Args> void construct(U* p, Args&&... args)
+        {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+        friend bool operator==(const OverwriteAllocator&, const OverwriteAllocator&) { return true; }
+    };
+    using Pixels = std::vector<uint32_t, OverwriteAllocator<uint32_t>>;
+
     static void checkSize(int64_t width, int64_t height);
-    template <class Map> void quarterTurn(Bitmap32& dst, int newWidth, int newHeight, Map map) const;
+    void quarterTurn(Bitmap32& dst, bool clockwise) const;
 
     int m_width = 0;
     int m_height = 0;
-    std::vector<uint32_t> m_pixels;
+    Pixels m_pixels;
 };
 
 // The outcome of reading a picture: the bitmap, or a German error text saying why not.

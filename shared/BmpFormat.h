@@ -26,19 +26,39 @@ ImageResult readBmp(std::span<const uint8_t> data);
 // Reads a BMP file; a missing or unreadable file gives an error naming it.
 ImageResult readBmpFile(const std::filesystem::path& file);
 
+// How a file that already exists is replaced by writeFileBytes and writeBmpFile.
+enum class FileReplace {
+    // The new bytes go to a temporary file beside the old one, which takes the old one's name
+    // in one rename: a failed write leaves the old file as it was. On ext4 such a rename starts
+    // writing the new file's data to disk before it returns (auto_da_alloc), so that after a
+    // crash one of the two files is there, whole; for a 16 MB picture a wait of tens of
+    // milliseconds.
+    Durable,
+    // For a working copy that every run writes afresh ("work.bmp"): the old file, when it is a
+    // plain file of its own, is renamed to the temporary name, rewritten in place (its disk
+    // blocks reused: a fifth of the cost of a new file) and renamed back; otherwise the new
+    // file is written beside it and the old one moved aside first. No rename replaces a file,
+    // so nothing waits for the disk. While writing, the name is missing; a failed write or a
+    // crash may leave no file, or a short one.
+    Scratch,
+};
+
 // Encodes a picture as an uncompressed bottom-up BMP with a BITMAPINFOHEADER: 32 bit (alpha
 // kept in the fourth byte) or 24 bit. An empty picture or another depth gives an error.
 EncodeResult writeBmp(const Bitmap32& bitmap, int bitsPerPixel = 32);
 // Writes a BMP file. The file is written beside its final name and then renamed into place,
 // so a failed write leaves a previous file of that name as it was.
-SaveResult writeBmpFile(const Bitmap32& bitmap, const std::filesystem::path& file, int bitsPerPixel = 32);
+SaveResult writeBmpFile(const Bitmap32& bitmap, const std::filesystem::path& file, int bitsPerPixel = 32,
+    FileReplace replace = FileReplace::Durable);
 
 // File helpers shared by the picture formats.
 // The whole file; false with a German error naming the file when it cannot be read or is
 // larger than maxSize bytes.
 bool readFileBytes(const std::filesystem::path& file, std::vector<std::byte>& bytes, std::string& error,
     std::uintmax_t maxSize = std::uintmax_t(2) << 30);
-// Replaces file with bytes through a temporary file in the same folder and a rename.
-SaveResult writeFileBytes(const std::filesystem::path& file, std::span<const std::byte> bytes);
+// Replaces file with bytes through a temporary file in the same folder and a rename; a
+// German error naming the file when it cannot be written, the old file then stays.
+SaveResult writeFileBytes(
+    const std::filesystem::path& file, std::span<const std::byte> bytes, FileReplace replace = FileReplace::Durable);
 
 } // namespace riq

@@ -1,5 +1,7 @@
 #include "TargetFace.h"
 
+#include "OCRPatternUnit.h"
+
 namespace riq::testgen {
 
 double TargetFace::ringRadiusMm(int ring) const
@@ -15,54 +17,27 @@ double TargetFace::ringZoneMiddleMm(int ring) const
     return (ringRadiusMm(ring) + inner) / 2;
 }
 
+namespace {
+
+// The evaluation compares the printed digit pixel by pixel, so the cards print the modules' own
+// patterns (stray pixels included).
+std::vector<std::string> musterZeilen(const Bitmap32& muster)
+{
+    std::vector<std::string> rows;
+    for (int y = 0; y < muster.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < muster.width(); ++x)
+            row += muster.pixel(x, y) == 0xFF000000u ? 'X' : '.';
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+} // namespace
+
 std::vector<std::string> airPistolDigitTwo()
 {
-    // The evaluation compares this pattern pixel by pixel, so it is kept exactly as the
-    // air-pistol module stores it (including the stray pixels in rows 28 and 34).
-    return {
-        "...........................",
-        "...........................",
-        "...........................",
-        "...........................",
-        "...........................",
-        "...........................",
-        "...........XX.X............",
-        ".........XXXXXXXXX.........",
-        ".......XXXXXXXXXXXX........",
-        "......XXXXXXXXXXXXXX.......",
-        ".....XXXXXXXXXXXXXXXX......",
-        "......XXXX....XXXXXXX......",
-        ".....XXXXX......XXXXX......",
-        "....XXXXX.......XXXXX......",
-        ".....XXXX.......XXXXXX.....",
-        ".....XXX.........XXXX......",
-        "................XXXXXX.....",
-        "................XXXXX......",
-        "................XXXXX......",
-        "...............XXXXX.......",
-        "..............XXXXXX.......",
-        "..............XXXXX........",
-        ".............XXXXXX........",
-        "............XXXXXX.........",
-        "...........XXXXXX..........",
-        "..........XXXXXXX..........",
-        "..........XXXXXXX..........",
-        ".........XXXXXX............",
-        "........XXXXXX.X...........",
-        "........XXXXXX.............",
-        "......XXXXXXXXXXXXXXX......",
-        "......XXXXXXXXXXXXXX.......",
-        ".....XXXXXXXXXXXXXXXX......",
-        ".....XXXXXXXXXXXXXXXX......",
-        "......XXXX.X.XX.XXXX.......",
-        "...........................",
-        "...........................",
-        "...........................",
-        "...........................",
-        "...........................",
-        "...........................",
-        "...........................",
-    };
+    return musterZeilen(luftpistolenMuster());
 }
 
 const TargetFace& airPistolFace()
@@ -94,27 +69,7 @@ const TargetFace& airPistolFace()
 
 std::vector<std::string> airRifleDigitTwo()
 {
-    return {
-        "................",
-        "......XXX.......",
-        "....XXXXXX......",
-        "...XXXXXXX......",
-        "...XXX..XXX.....",
-        "...XX...XXX.....",
-        "...XX...XXX.....",
-        ".......XXXX.....",
-        ".......XXX......",
-        "......XXXX......",
-        ".....XXX........",
-        "....XXXX........",
-        "...XXXX.........",
-        "...XXX..X.......",
-        "...XXXXXXXX.....",
-        "...XXXXXXXX.....",
-        "................",
-        "................",
-        "................",
-    };
+    return musterZeilen(luftgewehrMuster());
 }
 
 const TargetFace& airRifleFace()

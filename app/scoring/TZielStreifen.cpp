@@ -250,6 +250,7 @@ bool TZielStreifen::Auswerten(Bitmap32& bild)
     } nachfuehren { *this };
     m_Durchschnitt->Schuesse().Clear();
     m_Antwort.clear();
+    m_Rohtexte.clear();
     m_MehrfachPanelSichtbar = false;
     m_Auswertung->DebugSetzen();
 
@@ -276,6 +277,7 @@ bool TZielStreifen::Auswerten(Bitmap32& bild)
     }
 
     const std::string text = puffer.data();
+    m_Rohtexte.push_back(text);
     m_Antwort = splitCommaText(text);
     LogStrings(m_Antwort);
     if (HatFehler(text))
@@ -311,6 +313,7 @@ bool TZielStreifen::MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& e
     bool zentrum = false;
     for (int t = 0; t < erwartet; ++t) {
         const std::string& antwort = prozess.NaechsteAntwort();
+        m_Rohtexte.push_back(antwort);
         m_Antwort = splitCommaText(antwort);
         if (HatFehler(antwort))
             throw EAuswertungsFehler(antwort);

@@ -93,6 +93,9 @@ public:
     TScheibenauswertung& Auswertung() { return *m_Auswertung; }
     // The lines of the last answer read.
     const std::vector<std::string>& Antwort() const { return m_Antwort; }
+    // The module's whole answer text for each card of the last run, in card order (one for a
+    // single card); what riqcli reports as the raw result.
+    const std::vector<std::string>& Rohtexte() const { return m_Rohtexte; }
 
     // The observer attached to every card the sheet creates (held weakly by the cards).
     void SetScheibenBeobachter(std::shared_ptr<IObserver> beobachter) { m_ScheibenBeobachter = std::move(beobachter); }
@@ -140,6 +143,7 @@ private:
     tAuswertungsDaten m_Einstellungen {};
     std::unique_ptr<TScheibenauswertung> m_Auswertung;
     std::vector<std::string> m_Antwort;
+    std::vector<std::string> m_Rohtexte;
     std::shared_ptr<IObserver> m_ScheibenBeobachter;
     int m_ScheibenProScanIndex = -1;
     TSubject m_Beobachter;

@@ -57,6 +57,9 @@ struct TAbdunkelung {
     int m = 0;
 };
 TAbdunkelung abdunkeln(const Bitmap32& sample);
+// abdunkeln of the sample that rect cuts from the picture, parts outside the picture black,
+// read in place.
+TAbdunkelung abdunkelnImBild(const Bitmap32& bild, const PixelRect& rect);
 
 // The majority filter, in place: every pixel from index width + 1 to width × (height − 1) − 10
 // (linear indices, so the first and last columns see across the row ends) becomes black when
@@ -64,5 +67,12 @@ TAbdunkelung abdunkeln(const Bitmap32& sample);
 void glaetten(Bitmap32& bild);
 // Two passes of glaetten, with the same result, in one sweep over black flags.
 void glaettenZweimal(Bitmap32& bild);
+
+// zweifarbig followed by two passes of glaetten, with the same result, in one sweep: the
+// picture is read once into black flags (a bit per pixel), smoothed twice on the bits and
+// written once. The preparation of the hit search; when kopie is given, it becomes a copy of
+// the prepared picture, written in the same sweep (the hit search's working copy).
+void vorbereiten(Bitmap32& bild, TPoint cp, int aimRadius, int durchmesser, int typ, const TScale& scale,
+                 Bitmap32* kopie = nullptr);
 
 } // namespace riq

@@ -38,37 +38,15 @@ TAuswertungForm::TAuswertungForm()
     theScaling.SetResolutin(300);
 }
 
-TAuswertungForm::~TAuswertungForm()
-{
-    warteAufWorkBmp();
-}
-
-void TAuswertungForm::warteAufWorkBmp()
-{
-    if (m_workBmpSchreiber.joinable())
-        m_workBmpSchreiber.join();
-}
-
 void TAuswertungForm::speichereWorkBmp()
 {
-    // The upright picture is kept for the operator; the evaluation does not read it back, so
-    // it is written on the side while the hit search goes on, from a copy of its own.
-    warteAufWorkBmp();
-    auto schreibe = [](const Bitmap32& bild, const std::filesystem::path& datei) noexcept {
-        try {
-            const SaveResult saved = writeBmpFile(bild, datei);
-            if (!saved.ok())
-                Logamsg("work.bmp nicht gespeichert: " + saved.error);
-        } catch (...) {
-            // A copy for the operator is not worth a failed evaluation.
-        }
-    };
-    const std::filesystem::path datei = programFolder() / "work.bmp";
-    try {
-        m_workBmpSchreiber = std::thread([schreibe, bild = m_bild, datei]() { schreibe(bild, datei); });
-    } catch (const std::exception&) {
-        schreibe(m_bild, datei); // no thread to be had: write it here
-    }
+    // The upright picture is kept for the operator. It is written straight from the picture's
+    // rows, and as a working copy that every run writes afresh it reuses the old file's disk
+    // blocks and waits for no disk: a millisecond or two, so it is not worth a thread (which
+    // would need a copy of the picture, since the next steps change it).
+    const SaveResult saved = writeBmpFile(m_bild, programFolder() / "work.bmp", 32, FileReplace::Scratch);
+    if (!saved.ok())
+        Logamsg("work.bmp nicht gespeichert: " + saved.error);
 }
 
 void TAuswertungForm::SetAD(const tAuswertungsDaten& settings)
@@ -201,12 +179,12 @@ void TAuswertungForm::FirstStep()
     schritt("center " + punktText(m_cp));
 
     m_lauf.Info("Bildbearbeitung läuft");
-    zweifarbig();
-    glaettenZweimal(m_bild);
+    // The hit search marks what it finds in the picture and tapes it over in K.
+    Bitmap32 K;
+    vorbereiten(m_bild, m_cp, m_Edit2, m_durchmesser, m_FAD.Typ, theScaling, &K);
     schritt("zweifarbig, glaetten");
 
     m_lauf.Info("Treffersuche läuft");
-    Bitmap32 K = m_bild;
     einzeltrefferSuchen(m_bild, K, t, m_Hits, m_lauf);
 
     m_lauf.Info("Überlappungstreffersuche läuft");
@@ -263,7 +241,6 @@ std::string TAuswertungForm::Auswertung(const tAuswertungsDaten& settings)
     m_ListBox1.push_back("Versatz:" + punktText(m_Versatz));
     if (nurZentrum) {
         m_ListBox1.push_back("OK");
-        warteAufWorkBmp();
         return joinCommaText(m_ListBox1);
     }
 
@@ -287,7 +264,6 @@ std::string TAuswertungForm::Auswertung(const tAuswertungsDaten& settings)
         m_ListBox1.push_back(nhdItem({abstand(f), winkel(f)}));
     }
     m_ListBox1.push_back("OK");
-    warteAufWorkBmp();
     return joinCommaText(m_ListBox1);
 }
 

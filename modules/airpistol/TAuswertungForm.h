@@ -11,7 +11,6 @@
 
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace riq {
@@ -26,8 +25,6 @@ public:
 
     // Sets the resolution of theScaling to 300 dpi.
     TAuswertungForm();
-    // Waits for "work.bmp" to be written.
-    ~TAuswertungForm();
     TAuswertungForm(const TAuswertungForm&) = delete;
     TAuswertungForm& operator=(const TAuswertungForm&) = delete;
 
@@ -89,7 +86,6 @@ private:
     void schritt(std::string name, const Bitmap32& bild);
     void schritt(std::string name) { schritt(std::move(name), m_bild); }
     void speichereWorkBmp();
-    void warteAufWorkBmp();
 
     tAuswertungsDaten m_FAD{};
     THitList m_Hits;
@@ -110,8 +106,6 @@ private:
     bool m_ohneZeitlimit = false;
     TLaufkontrolle::Clock::duration m_zeitlimit = TLaufkontrolle::Zeitlimit;
     std::vector<WerkbankSchritt>* m_schritte = nullptr;
-    // Writes "work.bmp" beside the evaluation; joined before the run answers.
-    std::thread m_workBmpSchreiber;
 };
 
 } // namespace riq

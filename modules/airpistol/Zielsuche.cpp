@@ -11,6 +11,10 @@
 #include <stdexcept>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace riq {
 
 namespace {
@@ -85,34 +89,73 @@ bool hatEchteSehne(const TCenterpointList& list, int mitte)
     return false;
 }
 
-// One bit per pixel, row after row: 1 where the intensity is below the threshold. The flags
-// of 64 pixels are formed as bytes without branches and packed eight at a time by one
-// multiplication: byte k of v lands in bit 56 + k of v × 0x0102040810204080, and the partial
-// products never overlap, so no carry disturbs the top byte.
+// One bit per pixel, row after row: 1 where the intensity is below the threshold, that is
+// where the weighted sum 61 red + 174 green + 21 blue is below threshold × 256.
 std::vector<uint64_t> dunkelMaske(const Bitmap32& b, int schwelle)
 {
     const std::size_t n = std::size_t(b.width()) * std::size_t(b.height());
     std::vector<uint64_t> bits((n + 63) / 64);
     const uint32_t* p = b.bits();
-    // Intensity < schwelle exactly when the weighted sum before the shift is below schwelle × 256.
     const uint32_t grenze = uint32_t(schwelle) << 8;
-    alignas(8) uint8_t flags[64];
-    for (std::size_t w = 0; w < bits.size(); ++w) {
-        const std::size_t anfang = w * 64, anzahl = std::min<std::size_t>(64, n - anfang);
-        const uint32_t* q = p + anfang;
-        for (std::size_t i = 0; i < 64; ++i) {
-            const uint32_t c = i < anzahl ? q[i] : 0xFFFFFFFFu;
-            flags[i] = (61 * ((c >> 16) & 0xFF) + 174 * ((c >> 8) & 0xFF) + 21 * (c & 0xFF)) < grenze;
-        }
+    std::size_t w = 0;
+#if defined(__SSE2__)
+    // Sixteen pixels per step: the channels as 16-bit pairs (blue, red) and (green, alpha),
+    // weighted and added pairwise by pmaddwd, compared, and the sixteen answers gathered into
+    // bits by pmovmskb.
+    const __m128i niedrig = _mm_set1_epi32(0x00FF00FF);
+    const __m128i gewichtBR = _mm_set1_epi32(61 << 16 | 21);
+    const __m128i gewichtGA = _mm_set1_epi32(174);
+    const __m128i grenzeV = _mm_set1_epi32(int(grenze));
+    auto dunkel4 = [&](const uint32_t* q) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i br = _mm_and_si128(px, niedrig);
+        const __m128i ga = _mm_and_si128(_mm_srli_epi32(px, 8), niedrig);
+        const __m128i summe = _mm_add_epi32(_mm_madd_epi16(br, gewichtBR), _mm_madd_epi16(ga, gewichtGA));
+        return _mm_cmplt_epi32(summe, grenzeV);
+    };
+    for (; (w + 1) * 64 <= n; ++w) {
+        const uint32_t* q = p + w * 64;
         uint64_t wort = 0;
-        for (int k = 0; k < 8; ++k) {
-            uint64_t v = 0;
-            std::memcpy(&v, flags + 8 * k, 8);
-            wort |= ((v * 0x0102040810204080ull) >> 56) << (8 * k);
+        for (int k = 0; k < 4; ++k, q += 16) {
+            const __m128i a = _mm_packs_epi32(dunkel4(q), dunkel4(q + 4));
+            const __m128i c = _mm_packs_epi32(dunkel4(q + 8), dunkel4(q + 12));
+            wort |= uint64_t(uint32_t(_mm_movemask_epi8(_mm_packs_epi16(a, c)))) << (16 * k);
+        }
+        bits[w] = wort;
+    }
+#endif
+    for (; w < bits.size(); ++w) {
+        const std::size_t anfang = w * 64, anzahl = std::min<std::size_t>(64, n - anfang);
+        uint64_t wort = 0;
+        for (std::size_t i = 0; i < anzahl; ++i) {
+            const uint32_t c = p[anfang + i];
+            wort |= uint64_t((61 * ((c >> 16) & 0xFF) + 174 * ((c >> 8) & 0xFF) + 21 * (c & 0xFF)) < grenze) << i;
         }
         bits[w] = wort;
     }
     return bits;
+}
+
+// How many of the samples at mitte + offsets are set (dark), decided early: the answer is
+// only whether at least `genug` are. Blocks of samples are counted without a branch per
+// sample, which a mix of dark and bright would mispredict half the time.
+bool mindestensDunkel(const std::vector<uint64_t>& maske, std::ptrdiff_t mitte,
+                      const std::vector<std::ptrdiff_t>& offsets, std::size_t von, int genug)
+{
+    constexpr std::size_t Block = 32;
+    const int anzahl = int(offsets.size() - von);
+    int dunkel = 0, gesehen = 0;
+    for (std::size_t j = von; j < offsets.size();) {
+        const std::size_t ende = std::min(offsets.size(), j + Block);
+        for (; j < ende; ++j) {
+            const auto i = std::size_t(mitte + offsets[j]);
+            dunkel += int((maske[i >> 6] >> (i & 63)) & 1u);
+        }
+        gesehen = int(j - von);
+        if (dunkel >= genug || dunkel + (anzahl - gesehen) < genug)
+            break;
+    }
+    return dunkel >= genug;
 }
 
 } // namespace
@@ -222,7 +265,6 @@ TFindaimErgebnis findaim(Bitmap32& bild, int typ, TLaufkontrolle& lauf)
     // "darker than 190" (half a megabyte, cache-resident) instead of the picture itself.
     const int W = bild.width(), H = bild.height();
     const std::vector<uint64_t> dunkel = dunkelMaske(bild, 190);
-    auto istDunkel = [&](std::ptrdiff_t i) { return (dunkel[std::size_t(i) >> 6] >> (i & 63)) & 1u; };
 
     // Offsets of the two ring sets as index steps in the picture: the grid keeps s + 50 pixels
     // from every edge and the outer ring reaches s + 30, so every sample lies inside.
@@ -237,30 +279,10 @@ TFindaimErgebnis findaim(Bitmap32& bild, int typ, TLaufkontrolle& lauf)
         lauf.CheckForTimeout();
         for (int y = s + 50; y <= H - s - 50; y += 15) {
             const std::ptrdiff_t mitte = std::ptrdiff_t(y) * W + x;
-            // At least 666 of the 1000 inner samples darker than 190; stop as soon as the
-            // answer is certain either way.
-            int nDunkel = 0, nHell = 0;
-            for (std::ptrdiff_t o : innen) {
-                if (istDunkel(mitte + o)) {
-                    if (++nDunkel >= 666)
-                        break;
-                } else if (++nHell > 1000 - 666) {
-                    break;
-                }
-            }
-            if (nDunkel < 666)
-                continue;
-            // At least 66 of the outer samples 1 … 99 at least that bright.
-            int aussenHell = 0, aussenDunkel = 0;
-            for (std::size_t j = 1; j < aussen.size(); ++j) {
-                if (!istDunkel(mitte + aussen[j])) {
-                    if (++aussenHell >= 66)
-                        break;
-                } else if (++aussenDunkel > 99 - 66) {
-                    break;
-                }
-            }
-            if (aussenHell < 66)
+            // At least 666 of the 1000 inner samples darker than 190, and at least 66 of the
+            // outer samples 1 … 99 at least that bright.
+            if (!mindestensDunkel(dunkel, mitte, innen, 0, 666) ||
+                mindestensDunkel(dunkel, mitte, aussen, 1, 99 - 66 + 1))
                 continue;
             theList.add({double(x), double(y)}, 3.0 * s);
         }
@@ -269,9 +291,7 @@ TFindaimErgebnis findaim(Bitmap32& bild, int typ, TLaufkontrolle& lauf)
     e.cluster = theList.count();
     for (int i = 0; i < theList.count(); ++i) {
         const TPoint c = theList.items(i).Average();
-        Bitmap32 schnitt(D, D, Schwarz);
-        schnitt.Draw(0, 0, PixelRect{c.x - D / 2, c.y - D / 2, c.x + D / 2, c.y + D / 2}, bild);
-        bild = std::move(schnitt);
+        bild.crop(PixelRect{c.x - D / 2, c.y - D / 2, c.x + D / 2, c.y + D / 2}, Schwarz);
         e.Versatz = c;
         e.geschnitten = true;
     }

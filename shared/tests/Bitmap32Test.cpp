@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <numbers>
@@ -258,4 +259,75 @@ TEST(Bitmap32, BlockCopyWithinOnePictureHandlesOverlap)
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(b.pixel(x, y), original.pixel(x + 1, y + 1));
+}
+
+// The tiled turns (and the in-place turns of squares) against the turn written pixel by
+// pixel, on sizes that end inside a tile or a block, span several tiles, or are a single row
+// or column.
+TEST(Bitmap32, TiledTurnsMatchThePixelByPixelTurn)
+{
+    for (auto [w, h] : { std::pair { 1, 1 }, { 1, 130 }, { 130, 1 }, { 64, 64 }, { 65, 63 }, { 200, 129 }, { 2, 2 },
+             { 3, 3 }, { 5, 5 }, { 67, 67 }, { 130, 130 } }) {
+        const Bitmap32 src = numbered(w, h);
+        Bitmap32 cw(h, w, 0), ccw(h, w, 0), half(w, h, 0);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                cw.setPixel(h - 1 - y, x, src.pixel(x, y));
+                ccw.setPixel(y, w - 1 - x, src.pixel(x, y));
+                half.setPixel(w - 1 - x, h - 1 - y, src.pixel(x, y));
+            }
+        const std::string size = std::to_string(w) + " x " + std::to_string(h);
+        Bitmap32 out;
+        src.Rotate90(out);
+        EXPECT_EQ(out, cw) << size;
+        src.Rotate270(out);
+        EXPECT_EQ(out, ccw) << size;
+        src.Rotate180(out);
+        EXPECT_EQ(out, half) << size;
+        Bitmap32 inPlace = src;
+        inPlace.Rotate90();
+        EXPECT_EQ(inPlace, cw) << size;
+        inPlace = src;
+        inPlace.Rotate270();
+        EXPECT_EQ(inPlace, ccw) << size;
+        inPlace = src;
+        inPlace.Rotate180();
+        EXPECT_EQ(inPlace, half) << size;
+    }
+    Bitmap32 empty;
+    empty.Rotate90();
+    empty.Rotate180();
+    EXPECT_TRUE(empty.empty());
+}
+
+TEST(Bitmap32, PictureForOverwriteHasItsSizeAndChecksIt)
+{
+    Bitmap32 b = Bitmap32::forOverwrite(7, 3);
+    EXPECT_EQ(b.width(), 7);
+    EXPECT_EQ(b.height(), 3);
+    EXPECT_EQ(b.pixels().size(), 21u);
+    b.fill(5);
+    EXPECT_EQ(b, Bitmap32(7, 3, 5));
+    EXPECT_TRUE(Bitmap32::forOverwrite(0, 0).empty());
+    EXPECT_THROW(Bitmap32::forOverwrite(-1, 3), std::length_error);
+    EXPECT_THROW(Bitmap32::forOverwrite(Bitmap32::MaxSide, Bitmap32::MaxSide), std::length_error);
+}
+
+// Cutting in place against drawing into a new picture, for rectangles inside, across the
+// edges, outside and empty.
+TEST(Bitmap32, CropMatchesDrawingIntoANewPicture)
+{
+    const Bitmap32 src = numbered(9, 7);
+    const PixelRect rects[] = { { 0, 0, 9, 7 }, { 2, 1, 7, 6 }, { 0, 3, 9, 4 }, { 8, 6, 9, 7 }, { -2, -3, 5, 4 },
+        { 4, 2, 12, 10 }, { -5, -5, 15, 15 }, { 20, 20, 23, 22 }, { 3, 3, 3, 5 }, { 5, 5, 2, 2 } };
+    for (const PixelRect& r : rects) {
+        Bitmap32 expected(std::max(0, r.width()), std::max(0, r.height()), 0xFF000000u);
+        expected.Draw(0, 0, r, src);
+        Bitmap32 cut = src;
+        cut.crop(r, 0xFF000000u);
+        EXPECT_EQ(cut, expected) << r.left << "," << r.top << " – " << r.right << "," << r.bottom;
+    }
+    Bitmap32 b = src;
+    EXPECT_THROW(b.crop({ 0, 0, Bitmap32::MaxSide + 1, 1 }, 0), std::length_error);
+    EXPECT_EQ(b, src);
 }

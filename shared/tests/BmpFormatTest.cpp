@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+
+#include <sys/stat.h>
 
 using namespace riq;
 
@@ -344,4 +347,156 @@ TEST(BmpFormat, EveryTruncationFailsCleanly)
         for (std::size_t n = 0; n + lastRowPadding < file.size(); ++n)
             EXPECT_FALSE(readBmp(std::span(file.data(), n)).ok()) << c.headerSize << "/" << c.bits << " cut at " << n;
     }
+}
+
+namespace {
+
+// A picture of random colours whose alpha is neither all 0 nor all 255.
+Bitmap32 randomPicture(int w, int h, uint32_t seed)
+{
+    Bitmap32 b(w, h);
+    uint32_t state = seed * 2654435761u + 1;
+    for (uint32_t& p : b.pixels()) {
+        state = state * 1664525u + 1013904223u;
+        p = state;
+    }
+    return b;
+}
+
+// The rows of a picture in BMP order (bottom-up unless topDown), each padded to four bytes,
+// written byte by byte: blue, green, red (and alpha at 32 bit).
+std::vector<uint8_t> plainRows(const Bitmap32& b, int bits, bool topDown)
+{
+    std::vector<uint8_t> out;
+    for (int r = 0; r < b.height(); ++r) {
+        const int y = topDown ? r : b.height() - 1 - r;
+        std::size_t n = 0;
+        for (int x = 0; x < b.width(); ++x) {
+            const uint32_t p = b.pixel(x, y);
+            for (int k = 0; k < bits / 8; ++k, ++n)
+                out.push_back(uint8_t(p >> (8 * k)));
+        }
+        for (; n % 4 != 0; ++n)
+            out.push_back(0);
+    }
+    return out;
+}
+
+} // namespace
+
+// The whole-row paths for the common 24 and 32 bit files against the same pixels through the
+// general channel-mask path (32 bit as bit fields in another byte order) and against the
+// pixels themselves. Widths 1 to 4 and 67 cover the row ends of the four-byte reads; the
+// files end right after the last pixel, so a read past a row shows under AddressSanitizer.
+TEST(BmpFormat, WholeRowPathsMatchTheGeneralPath)
+{
+    for (auto [w, h] : { std::pair { 1, 3 }, { 2, 2 }, { 3, 5 }, { 4, 4 }, { 67, 9 } })
+        for (bool topDown : { false, true }) {
+            const Bitmap32 picture = randomPicture(w, h, uint32_t(w * 100 + h));
+            Bitmap32 opaque = picture;
+            for (uint32_t& p : opaque.pixels())
+                p |= 0xFF000000u;
+            const std::string where = std::to_string(w) + " x " + std::to_string(h) + (topDown ? " top-down" : "");
+
+            BmpParts p32;
+            p32.width = w;
+            p32.height = topDown ? -h : h;
+            p32.bits = 32;
+            p32.pixels = plainRows(picture, 32, topDown);
+            const ImageResult fast32 = readBmp(makeBmp(p32));
+            ASSERT_TRUE(fast32.ok()) << where << ": " << fast32.error;
+            EXPECT_EQ(fast32.bitmap, picture) << where;
+
+            // The same pixels with the bytes in the order alpha, blue, green, red.
+            BmpParts general = p32;
+            general.compression = 3;
+            general.headerSize = 108;
+            general.headerMasks = { 0xFF, 0xFF00, 0xFF0000, 0xFF000000 };
+            for (std::size_t i = 0; i + 3 < general.pixels.size(); i += 4)
+                std::swap(general.pixels[i], general.pixels[i + 2]);
+            const ImageResult slow32 = readBmp(makeBmp(general));
+            ASSERT_TRUE(slow32.ok()) << where << ": " << slow32.error;
+            EXPECT_EQ(slow32.bitmap, fast32.bitmap) << where;
+
+            // Bit fields in the usual order and without alpha: the colours, made opaque.
+            BmpParts noAlpha = p32;
+            noAlpha.compression = 3;
+            noAlpha.headerSize = 52;
+            noAlpha.headerMasks = { 0xFF0000, 0xFF00, 0xFF };
+            const ImageResult opaque32 = readBmp(makeBmp(noAlpha));
+            ASSERT_TRUE(opaque32.ok()) << where << ": " << opaque32.error;
+            EXPECT_EQ(opaque32.bitmap, opaque) << where;
+
+            BmpParts p24 = p32;
+            p24.bits = 24;
+            p24.pixels = plainRows(picture, 24, topDown);
+            const std::size_t padding = (4 - std::size_t(3 * w) % 4) % 4;
+            p24.pixels.resize(p24.pixels.size() - padding); // the last row without its padding
+            const ImageResult read24 = readBmp(makeBmp(p24));
+            ASSERT_TRUE(read24.ok()) << where << ": " << read24.error;
+            EXPECT_EQ(read24.bitmap, opaque) << where;
+        }
+}
+
+// The writer's rows against rows written byte by byte, padding included.
+TEST(BmpFormat, WriterRowsAreThePlainRows)
+{
+    for (int w : { 1, 2, 3, 5, 67 }) {
+        const Bitmap32 picture = randomPicture(w, 7, uint32_t(w));
+        for (int bits : { 24, 32 }) {
+            const EncodeResult file = writeBmp(picture, bits);
+            ASSERT_TRUE(file.ok()) << file.error;
+            const std::vector<uint8_t> rows = plainRows(picture, bits, false);
+            ASSERT_EQ(file.bytes.size(), 54 + rows.size()) << w << "/" << bits;
+            EXPECT_EQ(file.bytes.capacity(), file.bytes.size()) << w << "/" << bits;
+            EXPECT_TRUE(std::equal(rows.begin(), rows.end(), file.bytes.begin() + 54,
+                [](uint8_t a, std::byte b) { return a == std::to_integer<uint8_t>(b); }))
+                << w << "/" << bits;
+        }
+    }
+}
+
+// A working copy rewrites its predecessor in place (the same file, shorter or longer) and
+// leaves nothing behind. A file with a second name, or a link, is not rewritten: the other
+// name and the link's target keep their bytes. An error before writing keeps the old file.
+TEST(BmpFormat, ScratchReplaceRewritesOnlyAPlainFileOfItsOwn)
+{
+    namespace fs = std::filesystem;
+    test::TempDir dir;
+    const fs::path work = dir / "work.bmp";
+    const Bitmap32 first = randomPicture(9, 4, 1), second = randomPicture(5, 6, 2), third = randomPicture(40, 30, 3);
+    auto inode = [](const fs::path& p) {
+        struct stat st { };
+        return ::stat(p.c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    ASSERT_TRUE(writeBmpFile(first, work, 32, FileReplace::Scratch).ok()); // no old file
+    EXPECT_EQ(readBmpFile(work).bitmap, first);
+    const ino_t erste = inode(work);
+    ASSERT_TRUE(writeBmpFile(second, work, 32, FileReplace::Scratch).ok()); // shorter
+    EXPECT_EQ(readBmpFile(work).bitmap, second);
+    EXPECT_EQ(fs::file_size(work), writeBmp(second).bytes.size());
+    ASSERT_TRUE(writeBmpFile(third, work, 24, FileReplace::Scratch).ok()); // longer
+    EXPECT_EQ(readBmpFile(work).bitmap, readBmp(writeBmp(third, 24).bytes).bitmap);
+    EXPECT_EQ(inode(work), erste);
+    EXPECT_FALSE(writeBmpFile(Bitmap32(), work, 32, FileReplace::Scratch).ok());
+    EXPECT_EQ(readBmpFile(work).bitmap, readBmp(writeBmp(third, 24).bytes).bitmap);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 1);
+
+    fs::create_hard_link(work, dir / "zweiter.bmp");
+    ASSERT_TRUE(writeBmpFile(first, work, 32, FileReplace::Scratch).ok());
+    EXPECT_EQ(readBmpFile(work).bitmap, first);
+    EXPECT_EQ(readBmpFile(dir / "zweiter.bmp").bitmap, readBmp(writeBmp(third, 24).bytes).bitmap);
+
+    ASSERT_TRUE(writeBmpFile(second, dir / "ziel.bmp").ok());
+    fs::create_symlink(dir / "ziel.bmp", dir / "link.bmp");
+    ASSERT_TRUE(writeBmpFile(first, dir / "link.bmp", 32, FileReplace::Scratch).ok());
+    EXPECT_EQ(readBmpFile(dir / "link.bmp").bitmap, first);
+    EXPECT_FALSE(fs::is_symlink(dir / "link.bmp"));
+    EXPECT_EQ(readBmpFile(dir / "ziel.bmp").bitmap, second);
+
+    fs::create_directory(dir / "ordner.bmp");
+    const SaveResult onFolder = writeBmpFile(first, dir / "ordner.bmp", 32, FileReplace::Scratch);
+    EXPECT_NE(onFolder.error.find("kann nicht geschrieben werden"), std::string::npos) << onFolder.error;
+    EXPECT_TRUE(fs::is_directory(dir / "ordner.bmp"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), {}), 5);
 }

@@ -5,13 +5,15 @@
 // (files.ini, work.bmp, logs) stays in that folder.
 //
 //   airpistol_probe [--typ N] [--schuss N] [--cmd TEXT] [--laenge N] [--roh] [--ohne-bild]
-//                   [--ohne-daten] [--setup] [--setdebug] [--symbol NAME] [--entladen] BILD...
+//                   [--ohne-daten] [--setup] [--setdebug] [--symbol NAME] [--entladen] [--qt]
+//                   BILD...
 //
 // --roh hands the file's bytes to the module unchanged as the picture's BMP stream (for damaged
 // files); otherwise the picture is read here first. --laenge is the buffer length argument; the
 // probe checks that nothing is written past it. --entladen unloads the module at the end (the
-// main program keeps it until it ends); Qt, which the module's developer window brings in,
-// leaves a few bytes behind when it is unloaded.
+// main program keeps it until it ends). --qt prints, after the calls, a line "1\tlibQt6" when
+// any Qt library has been mapped into the process, "0\tlibQt6" otherwise: files.so must never
+// bring Qt into a host that does not run it.
 
 #include "AuswertungsDaten.h"
 #include "BmpFormat.h"
@@ -23,6 +25,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +44,16 @@ int roheBytesSchreiben(void* handle, RiqBmpSink sink, void* context)
 void ausgabe(bool ok, const char* text)
 {
     std::printf("%d\t%s\n", ok ? 1 : 0, text);
+}
+
+bool qtGeladen()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string zeile;
+    while (std::getline(maps, zeile))
+        if (zeile.find("libQt6") != std::string::npos)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -65,7 +78,7 @@ int main(int argc, char** argv)
     tAuswertungsDaten daten{stLP, 0, 0, 0, 10};
     std::string cmd = " ";
     int laenge = 2047;
-    bool roh = false, ohneDaten = false, entladen = false;
+    bool roh = false, ohneDaten = false, entladen = false, qt = false;
     std::vector<std::string> bilder;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -82,6 +95,8 @@ int main(int argc, char** argv)
             roh = true;
         else if (a == "--entladen")
             entladen = true;
+        else if (a == "--qt")
+            qt = true;
         else if (a == "--ohne-daten")
             ohneDaten = true;
         else if (a == "--ohne-bild")
@@ -132,6 +147,8 @@ int main(int argc, char** argv)
             }
         ausgabe(ok, puffer.data());
     }
+    if (qt)
+        ausgabe(qtGeladen(), "libQt6");
     std::fflush(stdout);
     if (entladen && dlclose(handle) != 0)
         return 4;

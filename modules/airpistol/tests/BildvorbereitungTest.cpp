@@ -1,9 +1,13 @@
 #include "Bildvorbereitung.h"
+#include "HoleSets.h"
 #include "ModulGlobals.h"
+#include "TargetGenerator.h"
+#include "Zielsuche.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 
 namespace riq {
 namespace {
@@ -57,6 +61,23 @@ TEST(Bildvorbereitung, BisectionFindsTheSameStepAsDarkeningStepByStep)
         const TAbdunkelung e = abdunkeln(sample);
         EXPECT_EQ(shift, e.shift);
         EXPECT_EQ(m, e.m);
+    }
+}
+
+// The sample read in place, across the picture's edges, against the copied sample.
+TEST(Bildvorbereitung, SampleInPlaceEqualsTheCopiedSample)
+{
+    std::mt19937 zufall(4);
+    Bitmap32 b(90, 70);
+    for (uint32_t& p : b.pixels())
+        p = 0xFF000000u | (zufall() & 0xFFFFFFu);
+    for (const PixelRect& r : {PixelRect{10, 10, 50, 40}, PixelRect{-30, -20, 30, 20}, PixelRect{60, 50, 130, 100},
+                               PixelRect{-10, -10, 100, 80}, PixelRect{200, 200, 210, 210}}) {
+        Bitmap32 sample(r.width(), r.height(), Schwarz);
+        sample.Draw(0, 0, r, b);
+        const TAbdunkelung kopie = abdunkeln(sample), vorOrt = abdunkelnImBild(b, r);
+        EXPECT_EQ(kopie.shift, vorOrt.shift) << r.left << "," << r.top;
+        EXPECT_EQ(kopie.m, vorOrt.m) << r.left << "," << r.top;
     }
 }
 
@@ -191,6 +212,53 @@ TEST(Glaetten, TwoPassesInOneSweepEqualTwoPasses)
         glaetten(zweimal);
         glaettenZweimal(b);
         EXPECT_EQ(zweimal, b) << w << " x " << h;
+    }
+}
+
+// The preparation in one sweep (and the copy it makes) against zweifarbig and two passes of
+// glaetten, step by step:
+// on prepared cards of every type and on random pictures of awkward sizes (widths below,
+// at and above a multiple of 64, rows shorter than the ten pixels glaetten leaves at the
+// end, circles reaching over the edges, and pictures too small for glaetten).
+TEST(Bildvorbereitung, OneSweepEqualsTheSteps)
+{
+    theScaling.SetResolutin(300);
+    auto vergleiche = [](const Bitmap32& bild, TPoint cp, int aim, int durchmesser, int typ, const std::string& fall) {
+        Bitmap32 schritte = bild;
+        zweifarbig(schritte, cp, aim, durchmesser, typ, theScaling);
+        glaetten(schritte);
+        glaetten(schritte);
+        Bitmap32 einmal = bild, kopie;
+        vorbereiten(einmal, cp, aim, durchmesser, typ, theScaling, &kopie);
+        EXPECT_EQ(schritte, einmal) << fall;
+        EXPECT_EQ(kopie, einmal) << fall;
+    };
+
+    for (int seed : {3, 8}) {
+        testgen::GeneratorOptions o;
+        o.seed = uint32_t(seed);
+        o.noiseSigma = seed == 8 ? 6 : 0;
+        const auto& face = testgen::airPistolFace();
+        Bitmap32 karte =
+            testgen::generateTarget(face, testgen::holesWithOverlappingPair(face, 10, uint32_t(seed)), o).picture;
+        const TCenterErgebnis c = center(karte);
+        for (int typ : {int(stLP), int(stLG), int(stKK)})
+            vergleiche(karte, c.p, typ == stLG ? 178 : 352, c.durchmesser, typ,
+                       "Karte " + std::to_string(seed) + " Typ " + std::to_string(typ));
+    }
+
+    std::mt19937 zufall(17);
+    const uint32_t farben[] = {Schwarz, Weiss, grau(20), grau(60), grau(90), grau(140), grau(230), Blau, 0x80000000u};
+    for (auto [w, h] : {std::pair{63, 40}, std::pair{64, 33}, std::pair{65, 70}, std::pair{130, 129},
+                        std::pair{200, 3}, std::pair{5, 60}, std::pair{9, 9}, std::pair{3, 2}, std::pair{1, 1}}) {
+        Bitmap32 b(w, h);
+        for (uint32_t& p : b.pixels())
+            p = farben[zufall() % std::size(farben)];
+        const TPoint cp{w / 2, h / 3};
+        const std::string fall = std::to_string(w) + " x " + std::to_string(h);
+        vergleiche(b, cp, std::max(1, w / 4), w + h / 2, stLP, fall + " LP");
+        vergleiche(b, cp, 3, 2 * w, stKK, fall + " KK");
+        vergleiche(b, {-5, h + 5}, w, 0, stLG, fall + " LG");
     }
 }
 

@@ -124,10 +124,33 @@ TEST_F(Modul, ExportsOnlyItsThreeEntries)
 
 TEST_F(Modul, UnloadsCleanly)
 {
-    // Qt, loaded with the developer window, leaves 8 bytes that LeakSanitizer cannot name once
-    // the library is gone; everything else is checked.
-    const Antwort a = eine("--entladen --ohne-bild", "ASAN_OPTIONS=detect_leaks=0");
-    EXPECT_EQ("Error:Kein Bild übergeben", a.text);
+    // LeakSanitizer watches the whole run, unloading included.
+    const auto a = probe("--entladen --ohne-bild " + karte());
+    ASSERT_EQ(2u, a.size());
+    EXPECT_EQ("Error:Kein Bild übergeben", a[0].text);
+    EXPECT_TRUE(a[1].ok) << a[1].text;
+}
+
+// A host without Qt never gets Qt from files.so: not for a plain run, and not when every
+// switch asks for the developer window and its plug-in lies in the program folder.
+TEST_F(Modul, NeverBringsQtIntoAHostWithoutIt)
+{
+    fs::copy_file(FILES_WERKBANK_SO, ordner / "files_werkbank.so");
+    const std::string k = karte();
+    auto qtNach = [&](const std::string& argumente) {
+        const auto a = probe("--qt " + argumente);
+        if (a.empty() || a.back().text != "libQt6") {
+            ADD_FAILURE() << argumente;
+            return true;
+        }
+        return a.back().ok;
+    };
+    EXPECT_FALSE(qtNach(k));
+    EXPECT_FALSE(qtNach("--cmd . " + k));
+    test::writeFile(ordner / "RIQ.ini", "[dll.debug]\nfiles.so=1\n");
+    test::writeFile(ordner / "files.ini", "[Image]\ndebug_1=1\n");
+    EXPECT_FALSE(qtNach(k));
+    EXPECT_FALSE(qtNach("--cmd . " + k));
 }
 
 TEST_F(Modul, EvaluatesACardAndKeepsItsFilesInTheProgramFolder)

@@ -1,26 +1,128 @@
 #include "Werkbank.h"
 
-#include "WerkbankDialog.h"
+#include "Logger.h"
+#include "ProgramFolder.h"
+#include "werkbank_exports.h"
 
-#include <QApplication>
-#include <QThread>
+#include <dlfcn.h>
+
+#include <mutex>
 
 namespace riq {
 
+namespace {
+
+constexpr const char* PluginName = "files_werkbank.so";
+// QCoreApplication::self in libQt6Core: the application object, null while there is none.
+constexpr const char* QtAnwendung = "_ZN16QCoreApplication4selfE";
+// QApplication::staticMetaObject in libQt6Widgets: without that library in the process no
+// QApplication can exist, and a QCoreApplication alone (a headless host) shows no window.
+constexpr const char* QtWidgets = "_ZN12QApplication16staticMetaObjectE";
+
+// Whether the process runs a Qt application with widgets, asked without loading Qt: both
+// symbols are looked up among what the process has already loaded.
+bool qtAnwendungLaeuft()
+{
+    void* const* self = static_cast<void* const*>(dlsym(RTLD_DEFAULT, QtAnwendung));
+    return self != nullptr && *self != nullptr && dlsym(RTLD_DEFAULT, QtWidgets) != nullptr;
+}
+
+// The plug-in, loaded at the first window and kept until files.so is unloaded (its window is
+// gone by then; Qt stays, as the host owns it).
+class TWerkbankPlugin {
+public:
+    TWerkbankPlugin() = default;
+    TWerkbankPlugin(const TWerkbankPlugin&) = delete;
+    TWerkbankPlugin& operator=(const TWerkbankPlugin&) = delete;
+    ~TWerkbankPlugin()
+    {
+        if (m_handle)
+            dlclose(m_handle);
+    }
+
+    // The one plug-in of this module, for the life of files.so.
+    static TWerkbankPlugin& instanz()
+    {
+        static TWerkbankPlugin plugin;
+        return plugin;
+    }
+
+    // Serialises loading; the window itself runs on the application's thread only.
+    std::mutex& mutex() { return m_mutex; }
+
+    // The entries, or false (logged) when the plug-in cannot be loaded; tried again next time.
+    bool laden()
+    {
+        if (m_handle)
+            return true;
+        const std::string pfad = (programFolder() / PluginName).string();
+        void* handle = dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            const char* e = dlerror();
+            melde(std::string(PluginName) + " nicht geladen: " + (e ? e : pfad));
+            return false;
+        }
+        auto moeglich = reinterpret_cast<TRiqWerkbankMoeglich>(dlsym(handle, "riqWerkbankMoeglich"));
+        auto zeigen = reinterpret_cast<TRiqWerkbankZeigen>(dlsym(handle, "riqWerkbankZeigen"));
+        if (!moeglich || !zeigen) {
+            dlclose(handle);
+            melde(std::string(PluginName) + " exportiert riqWerkbankMoeglich und riqWerkbankZeigen nicht");
+            return false;
+        }
+        m_handle = handle;
+        m_moeglich = moeglich;
+        m_zeigen = zeigen;
+        return true;
+    }
+
+    TRiqWerkbankMoeglich moeglich() const { return m_moeglich; }
+    TRiqWerkbankZeigen zeigen() const { return m_zeigen; }
+
+private:
+    static void melde(const std::string& text)
+    {
+        try {
+            doLog(text);
+        } catch (...) {
+            // No window is the answer either way.
+        }
+    }
+
+    std::mutex m_mutex;
+    void* m_handle = nullptr;
+    TRiqWerkbankMoeglich m_moeglich = nullptr;
+    TRiqWerkbankZeigen m_zeigen = nullptr;
+};
+
+// The loaded plug-in when a window can be shown on this thread, else null.
+const TWerkbankPlugin* bereitesPlugin()
+{
+    if (!qtAnwendungLaeuft())
+        return nullptr;
+    TWerkbankPlugin& plugin = TWerkbankPlugin::instanz();
+    const std::lock_guard lock(plugin.mutex());
+    if (!plugin.laden() || plugin.moeglich()() == 0)
+        return nullptr;
+    return &plugin;
+}
+
+} // namespace
+
 bool werkbankMoeglich()
 {
-    // A QCoreApplication (a headless host) cannot show widgets, and widgets belong to the
-    // application's own thread.
-    const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    return app != nullptr && QThread::currentThread() == app->thread();
+    return bereitesPlugin() != nullptr;
 }
 
 bool werkbankZeigen(const std::string& titel, const std::vector<WerkbankSchritt>& schritte, const std::string& ergebnis)
 {
-    if (!werkbankMoeglich())
+    const TWerkbankPlugin* plugin = bereitesPlugin();
+    if (!plugin)
         return false;
-    WerkbankDialog dialog(titel, schritte, ergebnis, QApplication::activeWindow());
-    return dialog.exec() == QDialog::Accepted;
+    std::vector<RiqWerkbankSchritt> c;
+    c.reserve(schritte.size());
+    for (const WerkbankSchritt& s : schritte)
+        c.push_back({ s.name.c_str(), s.bild.bits(), s.bild.width(), s.bild.height() });
+    return plugin->zeigen()(titel.c_str(), c.data(), int(c.size()), ergebnis.c_str()) != 0;
 }
 
 } // namespace riq

@@ -1,7 +1,7 @@
 #pragma once
 
-// The developer window of the air-pistol module, seen from the Qt-free core. Only this folder
-// uses Qt; the core calls these functions and never includes a Qt header.
+// The developer window of the air-pistol module, seen from the Qt-free core. The window itself
+// is the plug-in files_werkbank.so (werkbank_exports.h); these functions load it on demand.
 
 #include "Bitmap32.h"
 
@@ -16,7 +16,10 @@ struct WerkbankSchritt {
     Bitmap32 bild;
 };
 
-// True when the process runs a QApplication on this thread, so that a window can be shown.
+// True when a window can be shown: the process already runs Qt with a QApplication on this
+// thread, and files_werkbank.so loads from the program folder. Without a running
+// QCoreApplication (riqcli, tests) the answer is false at once, and neither the plug-in nor Qt
+// is loaded. A plug-in that is missing or broken is logged and answers false.
 bool werkbankMoeglich();
 
 // Shows the steps and the result text modally; returns true when the operator closed the

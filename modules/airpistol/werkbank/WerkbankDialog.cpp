@@ -2,6 +2,9 @@
 
 #include "WerkbankBild.h"
 
+#include "Bitmap32.h"
+
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGraphicsPixmapItem>
 #include <QGraphicsScene>
@@ -13,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -68,8 +72,16 @@ protected:
     }
 };
 
-WerkbankDialog::WerkbankDialog(
-    const std::string& titel, std::span<const WerkbankSchritt> schritte, const std::string& ergebnis, QWidget* parent)
+bool werkbankFensterMoeglich()
+{
+    // A QCoreApplication (a headless host) cannot show widgets, and widgets belong to the
+    // application's own thread.
+    const auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return app != nullptr && QThread::currentThread() == app->thread();
+}
+
+WerkbankDialog::WerkbankDialog(const std::string& titel, std::span<const RiqWerkbankSchritt> schritte,
+    const std::string& ergebnis, QWidget* parent)
     : QDialog(parent)
     , m_schritte(schritte)
 {
@@ -78,8 +90,8 @@ WerkbankDialog::WerkbankDialog(
 
     m_schritteListe = new QListWidget;
     m_schritteListe->setObjectName(QStringLiteral("schritte"));
-    for (const WerkbankSchritt& s : schritte)
-        m_schritteListe->addItem(QString::fromStdString(s.name));
+    for (const RiqWerkbankSchritt& s : schritte)
+        m_schritteListe->addItem(QString::fromUtf8(s.name ? s.name : ""));
 
     auto* scene = new QGraphicsScene(this);
     m_bild = scene->addPixmap(QPixmap());
@@ -123,8 +135,9 @@ WerkbankDialog::WerkbankDialog(
     // scaled to fit.
     if (!schritte.empty()) {
         int seite = 0;
-        for (const WerkbankSchritt& s : schritte)
-            seite = std::max({ seite, s.bild.width(), s.bild.height() });
+        for (const RiqWerkbankSchritt& s : schritte)
+            if (s.pixels)
+                seite = std::max({ seite, s.width, s.height });
         if (seite > StartGroesse) {
             const double f = StartGroesse / seite;
             m_ansicht->scale(f, f);
@@ -141,7 +154,8 @@ void WerkbankDialog::zeigeSchritt(int index)
         return;
     }
     m_aktuell = index;
-    m_bild->setPixmap(QPixmap::fromImage(werkbankBild(m_schritte[std::size_t(index)].bild)));
+    const RiqWerkbankSchritt& s = m_schritte[std::size_t(index)];
+    m_bild->setPixmap(QPixmap::fromImage(werkbankBild(s.pixels, s.width, s.height)));
     m_ansicht->scene()->setSceneRect(m_bild->boundingRect());
 }
 
@@ -149,14 +163,15 @@ void WerkbankDialog::zeigePosition(QPointF scenePos)
 {
     if (m_aktuell < 0)
         return;
-    const Bitmap32& b = m_schritte[std::size_t(m_aktuell)].bild;
-    const int x = int(std::floor(scenePos.x())), y = int(std::floor(scenePos.y()));
-    if (!b.contains(x, y)) {
+    const RiqWerkbankSchritt& s = m_schritte[std::size_t(m_aktuell)];
+    const double px = std::floor(scenePos.x()), py = std::floor(scenePos.y());
+    if (!s.pixels || px < 0 || py < 0 || px >= s.width || py >= s.height) {
         m_position->clear();
         return;
     }
-    m_position->setText(
-        QStringLiteral("x: %1  y: %2  Intensität: %3").arg(x).arg(y).arg(Bitmap32::Intensity(b.pixel(x, y))));
+    const int x = int(px), y = int(py);
+    const uint32_t pixel = s.pixels[std::size_t(y) * std::size_t(s.width) + std::size_t(x)];
+    m_position->setText(QStringLiteral("x: %1  y: %2  Intensität: %3").arg(x).arg(y).arg(Bitmap32::Intensity(pixel)));
 }
 
 } // namespace riq

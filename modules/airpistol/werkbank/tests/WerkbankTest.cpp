@@ -1,4 +1,13 @@
+// The developer window: the Qt-free loader that files.so holds (Werkbank.h), the plug-in
+// files_werkbank.so it loads, and the interactive run of files.so in a Qt host from end to end.
+
 #include "Werkbank.h"
+#include "BmpFormat.h"
+#include "CommaText.h"
+#include "HoleSets.h"
+#include "ProgramFolder.h"
+#include "TargetGenerator.h"
+#include "TempDir.h"
 #include "WerkbankBild.h"
 
 #include <QApplication>
@@ -12,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -20,9 +31,19 @@ using namespace riq;
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// The loader looks for the plug-in in the program folder: here the build's, where it lies.
+class MitPlugin {
+public:
+    MitPlugin() { setExecutablePathForTesting(fs::path(FILES_WERKBANK_SO).parent_path() / "werkbank_tests"); }
+    ~MitPlugin() { setExecutablePathForTesting({}); }
+};
+
 // Without any application, and with a headless one, there is no window to show.
 TEST(Werkbank, NoWindowWithoutQApplication)
 {
+    const MitPlugin plugin;
     EXPECT_FALSE(werkbankMoeglich());
     EXPECT_FALSE(werkbankZeigen("Auswertung", {}, "OK"));
 
@@ -42,13 +63,14 @@ TEST(Werkbank, PictureConversionKeepsColoursAndDropsAlpha)
     b.setPixel(2, 0, 0xFF0000FFu);
     b.setPixel(0, 1, 0x80123456u); // area-of-interest pixels carry alpha 128
     b.setPixel(2, 1, 0x00FFFFFFu);
-    const QImage img = werkbankBild(b);
+    const QImage img = werkbankBild(b.bits(), b.width(), b.height());
     ASSERT_EQ(img.size(), QSize(3, 2));
     b.setPixel(1, 1, 0xFFABCDEFu); // the image is a copy of its own
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 3; ++x)
             EXPECT_EQ(img.pixel(x, y), (y == 1 && x == 1 ? 0xFF000000u : b.pixel(x, y) | 0xFF000000u)) << x << "," << y;
-    EXPECT_TRUE(werkbankBild(Bitmap32()).isNull());
+    EXPECT_TRUE(werkbankBild(nullptr, 3, 2).isNull());
+    EXPECT_TRUE(werkbankBild(b.bits(), 0, 2).isNull());
 }
 
 class WerkbankFenster : public ::testing::Test {
@@ -98,6 +120,7 @@ protected:
     }
 
     static inline std::unique_ptr<QApplication> s_app;
+    const MitPlugin m_plugin;
 };
 
 TEST_F(WerkbankFenster, OkAnswersTrue)
@@ -189,6 +212,99 @@ TEST_F(WerkbankFenster, OnlyOnTheApplicationsThread)
     }).join();
     EXPECT_FALSE(moeglich);
     EXPECT_FALSE(gezeigt);
+}
+
+// ---- files.so in a Qt host, from the probe's command to the interactive answer ----
+
+struct Antwort {
+    bool ok = false;
+    std::string text;
+    bool fenster = false;
+};
+
+class InteraktiverLauf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fs::copy_file(FILES_SO, ordner / "files.so");
+        fs::copy_file(WERKBANK_PROBE, ordner / "werkbank_probe");
+        testgen::GeneratorOptions o;
+        o.seed = 5;
+        const auto& face = testgen::airPistolFace();
+        ASSERT_TRUE(writeBmpFile(
+            testgen::generateTarget(face, testgen::separateHoles(face, 10, 5), o).picture, ordner / "karte.bmp")
+                        .ok());
+    }
+
+    Antwort lauf(const std::string& argumente)
+    {
+        std::string befehl = "QT_QPA_PLATFORM=offscreen \"";
+        befehl.append((ordner / "werkbank_probe").string()).append("\" ").append(argumente).append(" \"");
+        befehl.append((ordner / "karte.bmp").string()).append("\"");
+        Antwort a;
+        FILE* p = popen(befehl.c_str(), "r");
+        if (!p)
+            return a;
+        std::string ausgabe;
+        char puffer[4096];
+        while (std::size_t n = std::fread(puffer, 1, sizeof puffer, p))
+            ausgabe.append(puffer, n);
+        EXPECT_EQ(0, pclose(p)) << befehl << "\n" << ausgabe;
+        const std::size_t tab = ausgabe.find('\t'), zeile = ausgabe.find('\n');
+        if (tab == std::string::npos || zeile == std::string::npos || tab > zeile) {
+            ADD_FAILURE() << "unexpected output: " << ausgabe;
+            return a;
+        }
+        a.ok = ausgabe.substr(0, tab) == "1";
+        a.text = ausgabe.substr(tab + 1, zeile - tab - 1);
+        a.fenster = ausgabe.find("fenster\t1") != std::string::npos;
+        return a;
+    }
+
+    test::TempDir ordner;
+};
+
+TEST_F(InteraktiverLauf, OkGivesTheShortInteractiveAnswer)
+{
+    fs::copy_file(FILES_WERKBANK_SO, ordner / "files_werkbank.so");
+    const Antwort a = lauf("--cmd . --knopf OK");
+    EXPECT_TRUE(a.fenster);
+    EXPECT_TRUE(a.ok) << a.text;
+    const auto items = splitCommaText(a.text);
+    ASSERT_EQ(3u + 10u + 1u, items.size()) << a.text; // "V 2.0", dpi, NC, ten NHD, OK
+    EXPECT_EQ("V 2.0", items[0]);
+    EXPECT_EQ("dpi:300", items[1]);
+    EXPECT_TRUE(items[2].starts_with("NC:")) << items[2];
+    for (std::size_t i = 3; i < 13; ++i)
+        EXPECT_TRUE(items[i].starts_with("NHD:")) << items[i];
+    EXPECT_EQ("OK", items.back());
+    EXPECT_EQ(std::string::npos, a.text.find("Center:"));
+}
+
+TEST_F(InteraktiverLauf, AbbrechenKeepsTheFullAnswer)
+{
+    fs::copy_file(FILES_WERKBANK_SO, ordner / "files_werkbank.so");
+    const Antwort a = lauf("--cmd . --knopf Abbrechen");
+    EXPECT_TRUE(a.fenster);
+    EXPECT_TRUE(a.ok) << a.text;
+    EXPECT_EQ(26u, splitCommaText(a.text).size()) << a.text;
+}
+
+// Without the plug-in, or with a broken one, a Qt host gets the answer of a host without
+// windows; a plain run needs no window at all.
+TEST_F(InteraktiverLauf, WithoutAWorkingPluginTheInteractiveRunAnswersAnError)
+{
+    for (const char* plugin : { "", "kein ELF" }) {
+        if (*plugin)
+            test::writeFile(ordner / "files_werkbank.so", plugin);
+        const Antwort a = lauf("--cmd .");
+        EXPECT_FALSE(a.fenster) << plugin;
+        EXPECT_FALSE(a.ok) << plugin;
+        EXPECT_EQ("Error:Interaktive Auswertung nicht möglich: kein Fenster verfügbar", a.text) << plugin;
+        const Antwort b = lauf("--cmd \" \"");
+        EXPECT_FALSE(b.fenster) << plugin;
+        EXPECT_TRUE(b.ok) << b.text;
+    }
 }
 
 } // namespace

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Auswerten.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace riq {
+class TModulListe;
+class TOhneFenster;
+class TZielStreifen;
+} // namespace riq
+
+namespace riq::cli {
+
+// Evaluates pictures through the main program's own sheet and driver (TZielStreifen with the
+// modules registered in the program folder), so riqcli and the window take one path from a
+// picture to scored shots. One evaluator per process: the program has only one sheet.
+class StreifenAuswerter {
+public:
+    // typ "LP" (files.so) or "LG" (RIQ_LG.so with scheibenProScan cards per picture); tenths,
+    // picture files as input. Throws std::runtime_error with the sheet's German message when
+    // the module is not installed or a setting is refused.
+    StreifenAuswerter(const std::string& typ, int scheibenProScan, int schussProScheibe);
+    ~StreifenAuswerter();
+    StreifenAuswerter(const StreifenAuswerter&) = delete;
+    StreifenAuswerter& operator=(const StreifenAuswerter&) = delete;
+
+    // Reads the picture and evaluates it: per card its raw answer, its shots (ring, direction,
+    // Teiler as the card scores them; distance in mm from the answer) and its sum in tenths.
+    // Never throws; a failure (unreadable picture, "Error:" answer, wrong card count) is in
+    // `fehler` and no card is reported.
+    BildErgebnis auswerten(const std::filesystem::path& bild);
+
+private:
+    std::unique_ptr<TOhneFenster> m_fenster;
+    std::unique_ptr<TModulListe> m_module;
+    std::unique_ptr<TZielStreifen> m_streifen;
+};
+
+} // namespace riq::cli
