@@ -162,7 +162,7 @@ void BM_Auswertung(benchmark::State& state)
         text.fill(0);
         text[0] = ' ';
         tAuswertungsDaten ad = einstellungen();
-        if (!auswertung(&bild, text.data(), int32_t(text.size()), &ad)) {
+        if (!auswertung(&bild, text.data(), int32_t(text.size() - 1), &ad)) {
             state.SkipWithError(text.data());
             return;
         }
@@ -190,7 +190,7 @@ void BM_Auswertung_Host(benchmark::State& state)
         text.fill(0);
         text[0] = ' ';
         tAuswertungsDaten ad = einstellungen();
-        if (!auswertung(&bild, text.data(), int32_t(text.size()), &ad)) {
+        if (!auswertung(&bild, text.data(), int32_t(text.size() - 1), &ad)) {
             state.SkipWithError(text.data());
             return;
         }

@@ -1,0 +1,23 @@
+#include "SeitenFormat.h"
+
+#include "AuswertungsDaten.h"
+
+#include <cstdio>
+
+namespace riq {
+
+QString ZahlText(const char* format, double wert)
+{
+    char puffer[64];
+    const int n = std::snprintf(puffer, sizeof puffer, format, wert);
+    if (n < 0)
+        return {};
+    return QString::fromLocal8Bit(puffer);
+}
+
+QString SummenText(double summe, int ringAuswertung)
+{
+    return ZahlText(ringAuswertung == raGanzeRinge ? "%.0f" : "%.1f", summe);
+}
+
+} // namespace riq

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "IFensterDienste.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+namespace riq {
+
+class TArchivEintragForm;
+
+// The dialogs of the main window: the RM III hint, message boxes, Yes/No questions, file
+// dialogs and the archive entry dialog. Every one goes through a virtual function, so a test
+// answers them in advance from a subclass and no offscreen test ever blocks on a modal box.
+class TQtFensterDienste : public IFensterDienste {
+public:
+    // Dialogs are centred on eltern (may be null; may be set later).
+    explicit TQtFensterDienste(QWidget* eltern = nullptr);
+    ~TQtFensterDienste() override;
+    void SetEltern(QWidget* eltern) { m_Eltern = eltern; }
+    QWidget* Eltern() const { return m_Eltern; }
+
+    // ---- IFensterDienste ----
+
+    // The RM III hint ("RMIII-Hilfe" with "diesen Dialog nicht mehr anzeigen"); true on OK.
+    bool RMIIIHilfeZeigen(bool& nichtMehrAnzeigen) override;
+    // An information box; returns when the operator has closed it.
+    void Meldung(std::string_view text) override;
+
+    // ---- the window's own dialogs ----
+
+    // An information box with the text.
+    virtual void Hinweis(const QString& text);
+    // An error box (the program's standard handling of a failed operation).
+    virtual void Fehler(const QString& text);
+    // A Yes/No question; true for Yes. titel empty: the application's name.
+    virtual bool Frage(const QString& text, const QString& titel = {});
+    // A warning-styled Yes/No question kept on top of every window (the pass questions).
+    virtual bool Warnfrage(const QString& text, const QString& titel);
+    // An open-file dialog; empty when cancelled.
+    virtual QString DateiOeffnen(const QString& titel, const QString& ordner, const QString& filter);
+    // A save-file dialog proposing vorschlag; empty when cancelled.
+    virtual QString DateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter);
+    // Runs the archive entry dialog modally; true when it was closed with OK.
+    virtual bool ArchivEintragAbfragen(TArchivEintragForm& form);
+
+private:
+    QPointer<QWidget> m_Eltern;
+};
+
+} // namespace riq

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "TSubject.h"
+#include "TZielStreifen.h"
+
+#include <QFrame>
+
+#include <string>
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QSpinBox;
+
+namespace riq {
+
+// The sheet settings on the "Datenquelle" page: "Schüße pro Scheibe", "Scheibentyp",
+// "Scheiben pro scan" (or the label "Einzelscheibe") and "Ringauswertung". The frame is a
+// subject with an editing flag: its controls are enabled only while editing, and its
+// observers hear when editing starts or stops.
+class TScheibenSetupFrame : public QFrame {
+    Q_OBJECT
+public:
+    explicit TScheibenSetupFrame(QWidget* parent = nullptr);
+    ~TScheibenSetupFrame() override;
+
+    TSubject& Beobachter() { return m_Beobachter; }
+
+    bool Bearbeiten() const { return m_Bearbeiten; }
+    // Enables or disables the four controls and tells the observers.
+    void SetBearbeiten(bool bearbeiten);
+    // Remembers the four settings (before editing starts) and brings them back (on "A&bbruch").
+    void Merken();
+    void Wiederherstellen();
+
+    // What the operator entered, for TZielStreifen::EinstellungenUebernehmen.
+    TZielStreifen::TEingaben Eingaben() const;
+    // Fills "Scheibentyp" with the module names.
+    void SetTypen(const std::vector<std::string>& namen);
+    // Shows the sheet's settings: type by code (1, 2, 5; no selection for another code), ring
+    // mode (0 tenths → "zentel Ringe", 1 → "ganze Ringe"), shots per card.
+    void ZeigeEinstellungen(int typ, int ringAuswertung, int schussProScheibe);
+    // Shows "Scheiben pro scan" for a sheet of several cards, else the label "Einzelscheibe".
+    void SetMehrereScheiben(bool mehrere);
+    // Refills "Scheiben pro scan" by the scanner's symmetric flag. The previous index stays
+    // when the new list has it; otherwise the last entry is chosen and the result is true (a
+    // new sheet setting is needed). Without a previous choice nothing is chosen.
+    bool LayoutsFuellen(bool symmetrisch);
+    void SetLayoutIndex(int index);
+
+    QSpinBox* SSCEdit = nullptr; // "Schüße pro Scheibe"
+    QComboBox* ScheibenTypComboBox = nullptr;
+    QComboBox* LGScheibenComboBox = nullptr; // "Scheiben pro scan"
+    QLabel* EinzelscheibeLabel = nullptr;
+    QComboBox* RingauswertungComboBox = nullptr;
+
+private:
+    void TypGewaehlt();
+
+    TSubject m_Beobachter;
+    bool m_Bearbeiten = false;
+    bool m_MehrereScheiben = false;
+    struct Gemerkt {
+        int schuss = 0;
+        int typ = -1;
+        int layout = -1;
+        int ring = -1;
+    } m_Gemerkt;
+};
+
+} // namespace riq
