@@ -21,6 +21,7 @@
 #include "TQtFensterDienste.h"
 #include "TRIQScanner.h"
 #include "TScheibenSetupFrame.h"
+#include "TSysLogClient.h"
 #include "TVersionDialogForm.h"
 #include "TZielStreifen.h"
 #include "VersionInfo.h"
@@ -101,6 +102,9 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
     setWindowTitle("Automatische ScheibenAuswertung RIQ");
     resize(1280, 800);
     m_Beobachter = std::make_shared<TBeobachter>(*this);
+    // The log also goes to the system log when syslog.so lies beside the program.
+    if (SyslogLoggingSeemsPossible())
+        activateSyslogLogging();
 
     // Switches as the command line gives them (index 0 is the program).
     const TPrgEnv umgebung(executablePath(), m_Argumente);
@@ -139,7 +143,16 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
     m_Streifen->SetScanner(m_Scanner.get());
 
     m_Daten = std::make_unique<TDataModule1>();
-    m_Daten->open(programFolder());
+    try {
+        m_Daten->open(programFolder());
+        m_ArchivOffen = true;
+    } catch (const std::exception& e) {
+        // Another program may hold the tables, or one is damaged. Evaluating needs neither, so
+        // the window still opens; archiving tries again and reports what stands in its way.
+        Logamsg(std::string("Archiv nicht geöffnet: ") + e.what());
+        m_Dienste->Fehler(QString::fromStdString(std::string("Das Archiv kann nicht geöffnet werden:\n") + e.what()
+            + "\nScheiben können ausgewertet werden; archiviert wird erst, wenn die Tabellen wieder frei sind."));
+    }
     Seite->ZielKnoepfeZuruecksetzen();
     m_Streifen->AlleZuruecksetzen();
 

@@ -33,6 +33,7 @@ class TBildanzeigeForm;
 class TObserverForm;
 class TAuswertungsSeite;
 class TDataModule1;
+class TDbfTable;
 class TNeueScheibe;
 class TQtFensterDienste;
 class TRIQScanner;
@@ -199,6 +200,9 @@ private:
     void BildHolenUndAuswerten(const QString& bilddatei);
     void NachAuswertung();
     void Archivieren();
+    // The archive table, opened again first when it could not be opened so far (another
+    // program held it); throws the table's message when it still cannot be opened.
+    TDbfTable& ArchivTabelle();
     void BearbeitenZustandSetzen();
     void SubjectChanged(ISubject& subjekt);
     void StreifenGeaendert();
@@ -213,6 +217,7 @@ private:
     std::vector<std::string> m_Argumente;
     std::unique_ptr<TQtFensterDienste> m_Dienste;
     std::unique_ptr<TDataModule1> m_Daten;
+    bool m_ArchivOffen = false;
     std::unique_ptr<TRIQScanner> m_Scanner;
     TModulListe m_Module;
     std::unique_ptr<TZielStreifen> m_Streifen;

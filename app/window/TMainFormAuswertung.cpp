@@ -337,6 +337,15 @@ void TMainForm::InsArchivBitBtnClick()
     }
 }
 
+TDbfTable& TMainForm::ArchivTabelle()
+{
+    if (!m_ArchivOffen) {
+        m_Daten->open(programFolder());
+        m_ArchivOffen = true;
+    }
+    return m_Daten->ArchivCBTable;
+}
+
 void TMainForm::Archivieren()
 {
     TScheibe* scheibe = m_AktuelleScheibe;
@@ -354,7 +363,7 @@ void TMainForm::Archivieren()
             karte.SetDatum(datum);
             karte.SetBemerkung((bemerkung + "_" + QString::number(i + 1)).toStdString());
             karte.SetSOID(0);
-            karte.Save(m_Daten->ArchivCBTable);
+            karte.Save(ArchivTabelle());
         }
         m_Dienste->Hinweis("Alle Scheiben gespeichert.");
         scheibe->Notify();
@@ -365,7 +374,7 @@ void TMainForm::Archivieren()
 
     if (scheibe->OID() > 0) {
         if (m_Dienste->Frage("Scheibe ist bereits im Archiv gespeichert !\nÜberschreiben ?")) {
-            scheibe->Save(m_Daten->ArchivCBTable);
+            scheibe->Save(ArchivTabelle());
             return;
         }
         const auto schluessel = scheibe->OID();
@@ -381,7 +390,7 @@ void TMainForm::Archivieren()
     scheibe->SetDatum(AlsZeitpunkt(m_ArchivEintragForm->Datum()));
     scheibe->SetSOID(0);
     scheibe->setOID(0);
-    scheibe->Save(m_Daten->ArchivCBTable);
+    scheibe->Save(ArchivTabelle());
     scheibe->Notify();
 }
 

@@ -185,6 +185,49 @@ TEST(Auswertung, BadPicturesShowTheirMessageAndLeaveTheWindowUsable)
     EXPECT_EQ(f.form->AktuelleScheibe()->Schuesse().Count(), 10);
 }
 
+TEST(Auswertung, MissingModuleOrLockedTablesShowTheirMessageAndLeaveTheWindowUsable)
+{
+    Programmordner ordner;
+    const auto karte = ordner.pfad() / "karte.bmp";
+    test::lpKarte(karte, 10);
+    // Another program holds the tables while the window starts.
+    auto andere = std::make_unique<TDataModule1>();
+    andere->open(ordner.pfad());
+
+    Fenster f;
+    TMainForm& form = *f.form;
+    ASSERT_EQ(f.dienste->von("Fehler").size(), 1u);
+    EXPECT_TRUE(f.dienste->von("Fehler").front().startsWith("Das Archiv kann nicht geöffnet werden:"));
+
+    // The evaluation module is gone: its message, then the same card once it is back.
+    std::filesystem::rename(ordner.pfad() / "files.so", ordner.pfad() / "files.so.weg");
+    f.dienste->texte.clear();
+    form.SetVorgabedatei(QString::fromStdString(karte.string()));
+    form.neueScheibeAction();
+    ASSERT_EQ(f.dienste->von("Fehler").size(), 1u);
+    EXPECT_TRUE(f.dienste->von("Fehler").front().contains("files", Qt::CaseInsensitive)) << f.dienste->von("Fehler").front().toStdString();
+    std::filesystem::rename(ordner.pfad() / "files.so.weg", ordner.pfad() / "files.so");
+    f.dienste->texte.clear();
+    form.neueScheibeAction();
+    ASSERT_TRUE(f.dienste->texte.empty()) << f.dienste->texte.front().toStdString();
+    ASSERT_EQ(form.AktuelleScheibe()->Schuesse().Count(), 10);
+
+    // Archiving while the tables are held says why; once they are free it stores the card.
+    f.dienste->bemerkung = "gesperrt";
+    form.InsArchivBitBtnClick();
+    ASSERT_EQ(f.dienste->von("Fehler").size(), 1u);
+    EXPECT_TRUE(f.dienste->von("Fehler").front().contains("schon geöffnet"));
+    EXPECT_EQ(form.AktuelleScheibe()->OID(), 0);
+    andere.reset();
+    f.dienste->texte.clear();
+    f.dienste->bemerkung = "frei";
+    form.InsArchivBitBtnClick();
+    EXPECT_TRUE(f.dienste->texte.empty()) << f.dienste->texte.front().toStdString();
+    EXPECT_GT(form.AktuelleScheibe()->OID(), 0);
+    f.form.reset();
+    EXPECT_EQ(archivBemerkungen(ordner.pfad()), std::vector<std::string> { "frei" });
+}
+
 TEST(Auswertung, FileDialogStartsInTheImportFolderAndCancellingShowsNothing)
 {
     Programmordner ordner;

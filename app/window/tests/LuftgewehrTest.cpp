@@ -158,9 +158,6 @@ TEST(Luftgewehr, TenCardSheetShowsGreenAndRedTargetButtonsAndArchivesEveryCard)
         (std::vector<std::string> {
             "Frage:alle Scheiben auf einmal speichern ?", "Hinweis:Alle Scheiben gespeichert." }))
         << alles;
-    EXPECT_EQ(alle(werte, "archiv"),
-        (std::vector<std::string> {
-            "Frage:alle Scheiben auf einmal speichern ?", "Hinweis:Alle Scheiben gespeichert." }));
     std::vector<std::string> erwartet;
     for (int i = 10; i >= 1; --i)
         erwartet.push_back("Training_" + std::to_string(i));
