@@ -61,7 +61,11 @@ void bewerten(ScheibenErgebnis& scheibe, int typ)
 {
     TErgebnisBogen bogen(typ, 1);
     ErgebnisEinlesen(scheibe.roh, bogen, 0);
-    const TScheibe& karte = *bogen.Scheiben().Items(0);
+    nachKarteBewerten(scheibe, *bogen.Scheiben().Items(0));
+}
+
+void nachKarteBewerten(ScheibenErgebnis& scheibe, const TScheibe& karte)
+{
     const TSchussListe& gelesen = karte.Schuesse();
     if (static_cast<size_t>(gelesen.Count()) != scheibe.schuesse.size())
         throw std::runtime_error("Treffer des Ergebnisses passen nicht zusammen: " + scheibe.roh);

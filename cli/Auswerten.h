@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace riq {
+class TScheibe;
+}
+
 namespace riq::cli {
 
 // One shot as riqcli reports it.
@@ -59,5 +63,10 @@ std::vector<Schuss> schuesseAusErgebnis(const std::string& ergebnis);
 // file), and fills every shot's ring value and Teiler and the card's sum in tenths. Throws
 // std::runtime_error when the text does not read.
 void bewerten(ScheibenErgebnis& scheibe, int typ);
+
+// Takes ring value, direction and Teiler of every shot and the sum in tenths from the card its
+// result text was read into. Throws std::runtime_error when the card holds another number of
+// shots than the text.
+void nachKarteBewerten(ScheibenErgebnis& scheibe, const TScheibe& karte);
 
 } // namespace riq::cli

@@ -48,16 +48,7 @@ BildErgebnis StreifenAuswerter::auswerten(const std::filesystem::path& bild)
             scheibe.roh = rohtexte[static_cast<std::size_t>(t)];
             // The distances are the module's own; everything scored comes from the card.
             scheibe.schuesse = schuesseAusErgebnis(scheibe.roh);
-            const TSchussListe& gelesen = karte.Schuesse();
-            if (static_cast<std::size_t>(gelesen.Count()) != scheibe.schuesse.size())
-                throw std::runtime_error("Treffer des Ergebnisses passen nicht zusammen: " + scheibe.roh);
-            for (std::size_t i = 0; i < scheibe.schuesse.size(); ++i) {
-                const TSchuss& schuss = gelesen.Items(static_cast<int>(i));
-                scheibe.schuesse[i].ring = schuss.Ring();
-                scheibe.schuesse[i].winkel = schuss.Winkel();
-                scheibe.schuesse[i].teiler = karte.Teiler(schuss);
-            }
-            scheibe.summe = karte.Summe(raZentelRinge);
+            nachKarteBewerten(scheibe, karte);
             ergebnis.scheiben.push_back(std::move(scheibe));
         }
     } catch (const std::exception& e) {

@@ -37,6 +37,11 @@ TScheibentyp ScheibentypAusText(std::string_view text)
     return stNone;
 }
 
+std::string ModulnameVonTyp(int typ)
+{
+    return typ == stLP || typ == stLG || typ == stKK ? ScheibentypText(typ) : std::string();
+}
+
 std::string RingAuswertungText(int ringAuswertung)
 {
     switch (ringAuswertung) {

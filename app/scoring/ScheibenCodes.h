@@ -17,6 +17,9 @@ std::string ScheibentypText(int typ);
 // Only "Luftpistole" (1), "Luftgewehr" (2) and "Kleinkaliber" (5) are known; every other text
 // gives 0.
 TScheibentyp ScheibentypAusText(std::string_view text);
+// The name of the module that evaluates a type: "Luftpistole", "Luftgewehr", "Kleinkaliber"
+// for 1, 2, 5; empty for every other code.
+std::string ModulnameVonTyp(int typ);
 
 // "zehntel Ringe" (0), "ganze Ringe" (1), "?" (2 and any other mode).
 std::string RingAuswertungText(int ringAuswertung);

@@ -115,20 +115,9 @@ void TZielStreifen::EinstellungenUebernehmen(const TEingaben& eingaben, const TM
     // The module is looked up again when the type changes, and also when the sheet has none
     // yet or one of another type (the type read from the settings file is not a module).
     if (typ != m_Einstellungen.Typ || !m_Modul || m_Modul->Typ() != typ) {
-        std::string name;
-        switch (typ) {
-        case 1:
-            name = "Luftpistole";
-            break;
-        case 2:
-            name = "Luftgewehr";
-            break;
-        case 5:
-            name = "Kleinkaliber";
-            break;
-        default:
+        const std::string name = ModulnameVonTyp(typ);
+        if (name.empty())
             throw std::runtime_error("interner Fehler: Modultyp unbekannt !");
-        }
         auto* modul = dynamic_cast<TScheibenTypModul*>(module.NachName(name));
         if (!modul)
             throw std::runtime_error("Modul:" + name + " nicht installiert !");

@@ -1,5 +1,7 @@
 #include "TScheibenSetupFrame.h"
 
+#include "ScheibenCodes.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -89,20 +91,7 @@ void TScheibenSetupFrame::SetTypen(const std::vector<std::string>& namen)
 
 void TScheibenSetupFrame::ZeigeEinstellungen(int typ, int ringAuswertung, int schussProScheibe)
 {
-    QString name;
-    switch (typ) {
-    case 1:
-        name = "Luftpistole";
-        break;
-    case 2:
-        name = "Luftgewehr";
-        break;
-    case 5:
-        name = "Kleinkaliber";
-        break;
-    default:
-        break;
-    }
+    const QString name = QString::fromStdString(ModulnameVonTyp(typ));
     ScheibenTypComboBox->setCurrentIndex(name.isEmpty() ? -1 : ScheibenTypComboBox->findText(name));
     RingauswertungComboBox->setCurrentIndex(ringAuswertung == 0 ? 1 : 0);
     SSCEdit->setValue(schussProScheibe);

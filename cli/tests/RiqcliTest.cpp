@@ -1,6 +1,7 @@
 // riqcli as an operator runs it: a real process in a program folder of its own, with the real
 // files.so, on cards from the synthetic generator.
 
+#include "Befehl.h"
 #include "TArchivScheibe.h"
 #include "TDataModule1.h"
 #include "AirRifleStrip.h"
@@ -42,17 +43,8 @@ protected:
         // The program's own leak report is not what these tests are about.
         const std::string befehl = "cd '" + s_ordner->path().string() + "' && ASAN_OPTIONS=detect_leaks=0 LC_ALL=C ./riqcli "
             + worte + " 2>/dev/null";
-        Lauf lauf;
-        FILE* pipe = ::popen(befehl.c_str(), "r");
-        if (!pipe)
-            return lauf;
-        std::array<char, 4096> puffer;
-        size_t n;
-        while ((n = std::fread(puffer.data(), 1, puffer.size(), pipe)) > 0)
-            lauf.ausgabe.append(puffer.data(), n);
-        const int status = ::pclose(pipe);
-        lauf.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return lauf;
+        const riq::test::BefehlsLauf befehlsLauf = riq::test::befehlAusfuehren(befehl);
+        return { befehlsLauf.status, befehlsLauf.ausgabe };
     }
 
     static std::filesystem::path karte(const std::string& name, int loecher, uint64_t seed)

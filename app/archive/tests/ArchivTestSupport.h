@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Befehl.h"
 #include "TempDir.h"
 
 #include <cstdio>
@@ -24,15 +25,7 @@ inline std::string dbfreadListing(const TempDir& dir, const std::filesystem::pat
     // Debian's python sees Debian's python3-dbfread; another python on the PATH may not
     const std::string command
         = "PYTHONIOENCODING=utf-8 /usr/bin/python3 '" + script.string() + "' '" + table.string() + "' 2>&1";
-    std::string output;
-    if (FILE* p = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0)
-            output.append(buffer, n);
-        ::pclose(p);
-    }
-    return output;
+    return befehlAusfuehren(command).ausgabe;
 }
 
 } // namespace riq::test

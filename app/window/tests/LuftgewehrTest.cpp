@@ -6,6 +6,7 @@
 #include "FensterTestHilfe.h"
 
 #include "AirRifleStrip.h"
+#include "Befehl.h"
 #include "IniFile.h"
 #include "TDataModule1.h"
 #include "TMainForm.h"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -26,23 +26,6 @@ using riq::test::Programmordner;
 using riq::test::TestDienste;
 
 namespace {
-
-std::vector<std::string> ausfuehren(const std::string& befehl)
-{
-    std::vector<std::string> zeilen;
-    FILE* rohr = ::popen(befehl.c_str(), "r");
-    if (!rohr)
-        return zeilen;
-    char puffer[8192];
-    while (std::fgets(puffer, sizeof puffer, rohr)) {
-        std::string zeile = puffer;
-        if (!zeile.empty() && zeile.back() == '\n')
-            zeile.pop_back();
-        zeilen.push_back(zeile);
-    }
-    ::pclose(rohr);
-    return zeilen;
-}
 
 std::string einzeilig(const QString& text)
 {
@@ -132,9 +115,9 @@ TEST(Luftgewehr, TenCardSheetShowsGreenAndRedTargetButtonsAndArchivesEveryCard)
     const auto blatt = testgen::generateStrip(testgen::airRifleFace(), loecher, optionen);
     ASSERT_TRUE(savePictureFile(blatt.picture, ordner.pfad() / "blatt.bmp").ok());
 
-    const auto zeilen = ausfuehren("cd '" + ordner.pfad().string()
+    const auto zeilen = riq::test::befehlAusfuehren("cd '" + ordner.pfad().string()
         + "' && RIQ_FENSTER_PROBE=1 QT_QPA_PLATFORM=offscreen RIQ_FENSTER_SCREENSHOTS='" + RIQ_TEST_DIR
-        + "/screenshots' ./RIQ --gtest_filter=LuftgewehrProbe.* 2>&1");
+        + "/screenshots' ./RIQ --gtest_filter=LuftgewehrProbe.* 2>&1").zeilen();
     const auto werte = bericht(zeilen);
     std::string alles;
     for (const auto& z : zeilen)

@@ -6,6 +6,7 @@
 
 #include "FensterTestHilfe.h"
 
+#include "Befehl.h"
 #include "PictureFiles.h"
 #include "TMainForm.h"
 #include "TScheibe.h"
@@ -18,30 +19,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 using namespace riq;
 using riq::test::Programmordner;
 using riq::test::TestDienste;
-
-namespace {
-
-std::string ausfuehren(const std::string& befehl)
-{
-    std::string alles;
-    FILE* rohr = ::popen(befehl.c_str(), "r");
-    if (!rohr)
-        return alles;
-    char puffer[8192];
-    while (std::fgets(puffer, sizeof puffer, rohr))
-        alles += puffer;
-    ::pclose(rohr);
-    return alles;
-}
-
-} // namespace
 
 // Runs only inside the copy started by the test below.
 TEST(ScannerProbe, Karte)
@@ -95,8 +78,8 @@ TEST(Scanner, CardFromThePnmDeviceIsEvaluatedAndShown)
     ASSERT_TRUE(karte.ok());
     ASSERT_TRUE(testgen::writePpmFile(karte.bitmap, ordner.pfad() / "karte.ppm").ok());
 
-    const std::string alles = ausfuehren("cd '" + ordner.pfad().string() + "' && RIQ_FENSTER_PROBE=1 SANE_CONFIG_DIR='"
-        + sane.string() + "' QT_QPA_PLATFORM=offscreen ./RIQ --gtest_filter=ScannerProbe.* 2>&1");
+    const std::string alles = riq::test::befehlAusfuehren("cd '" + ordner.pfad().string() + "' && RIQ_FENSTER_PROBE=1 SANE_CONFIG_DIR='"
+        + sane.string() + "' QT_QPA_PLATFORM=offscreen ./RIQ --gtest_filter=ScannerProbe.* 2>&1").ausgabe;
     EXPECT_NE(alles.find("[  PASSED  ] 1 test"), std::string::npos) << alles;
     EXPECT_EQ(alles.find("Sanitizer"), std::string::npos) << alles;
     EXPECT_EQ(alles.find("PROBE text="), std::string::npos) << alles; // no message, no question

@@ -1,6 +1,7 @@
 // files.so as the main program sees it: loaded with dlopen from a program folder of its own,
 // called through its exports, answering with result texts.
 
+#include "Befehl.h"
 #include "BmpFormat.h"
 #include "CommaText.h"
 #include "HoleSets.h"
@@ -51,14 +52,9 @@ protected:
         std::string befehl = umgebung;
         befehl.append(" ").append(wort(ordner / "airpistol_probe")).append(" ").append(argumente);
         std::vector<Antwort> antworten;
-        FILE* p = popen(befehl.c_str(), "r");
-        if (!p)
-            return antworten;
-        std::string ausgabe;
-        char puffer[4096];
-        while (std::size_t n = std::fread(puffer, 1, sizeof puffer, p))
-            ausgabe.append(puffer, n);
-        EXPECT_EQ(0, pclose(p)) << befehl << "\n" << ausgabe;
+        const riq::test::BefehlsLauf lauf = riq::test::befehlAusfuehren(befehl);
+        const std::string& ausgabe = lauf.ausgabe;
+        EXPECT_EQ(0, lauf.status) << befehl << "\n" << ausgabe;
         std::size_t pos = 0;
         while (pos < ausgabe.size()) {
             const std::size_t ende = ausgabe.find('\n', pos);

@@ -3,6 +3,7 @@
 // card by card through the callback. Pictures come from the strip generator.
 
 #include "AirRifleStrip.h"
+#include "Befehl.h"
 #include "BmpFormat.h"
 #include "NumberText.h"
 #include "TempDir.h"
@@ -74,15 +75,9 @@ protected:
     {
         const std::string befehl = wort(ordner / "airrifle_probe") + " " + argumente;
         Lauf lauf;
-        FILE* p = popen(befehl.c_str(), "r");
-        if (!p)
-            return lauf;
-        std::string ausgabe;
-        char puffer[4096];
-        while (std::size_t n = std::fread(puffer, 1, sizeof puffer, p))
-            ausgabe.append(puffer, n);
-        lauf.status = WEXITSTATUS(pclose(p));
-        std::istringstream in(ausgabe);
+        const riq::test::BefehlsLauf befehlsLauf = riq::test::befehlAusfuehren(befehl);
+        lauf.status = befehlsLauf.status;
+        std::istringstream in(befehlsLauf.ausgabe);
         for (std::string zeile; std::getline(in, zeile);) {
             Zeile felder;
             std::size_t pos = 0;

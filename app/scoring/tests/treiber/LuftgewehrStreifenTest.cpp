@@ -3,36 +3,19 @@
 // a probe program copied beside them into a temporary program folder.
 
 #include "AirRifleStrip.h"
+#include "Befehl.h"
 #include "ImageHandle.h"
 #include "Programmordner.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 #include <sstream>
 
 using namespace riq;
 
 namespace {
-
-std::vector<std::string> ausfuehren(const std::string& befehl)
-{
-    std::vector<std::string> zeilen;
-    FILE* rohr = ::popen(befehl.c_str(), "r");
-    if (!rohr)
-        return zeilen;
-    char puffer[4096];
-    while (std::fgets(puffer, sizeof puffer, rohr)) {
-        std::string zeile = puffer;
-        if (!zeile.empty() && zeile.back() == '\n')
-            zeile.pop_back();
-        zeilen.push_back(zeile);
-    }
-    ::pclose(rohr);
-    return zeilen;
-}
 
 // The ring value the main program gives an air-rifle hit d millimetres from the centre.
 double lgRing(double d)
@@ -57,7 +40,7 @@ TEST(LuftgewehrStreifen, TenCardsFillTheSheetInReadingOrderAndTheCombinedCard)
     const auto bild = ordner.pfad() / "blatt.bmp";
     ASSERT_TRUE(savePictureFile(blatt.picture, bild).ok());
 
-    const auto zeilen = ausfuehren("cd " + ordner.pfad().string() + " && ./RIQ Luftgewehr 2 2 blatt.bmp 2>&1");
+    const auto zeilen = riq::test::befehlAusfuehren("cd " + ordner.pfad().string() + " && ./RIQ Luftgewehr 2 2 blatt.bmp 2>&1").zeilen();
     std::map<int, std::vector<double>> ringe;
     int gesamt = -1;
     for (const auto& zeile : zeilen) {

@@ -1,6 +1,7 @@
 // The input kind "Scanner": a generated card goes through scanner.so, SANE's pnm device and
 // files.so in a probe program beside the modules, and its shots land on the sheet.
 
+#include "Befehl.h"
 #include "PictureFiles.h"
 #include "Programmordner.h"
 #include "TargetGenerator.h"
@@ -8,31 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <sstream>
 
 using namespace riq;
-
-namespace {
-
-std::vector<std::string> ausfuehren(const std::string& befehl)
-{
-    std::vector<std::string> zeilen;
-    FILE* rohr = ::popen(befehl.c_str(), "r");
-    if (!rohr)
-        return zeilen;
-    char puffer[4096];
-    while (std::fgets(puffer, sizeof puffer, rohr)) {
-        std::string zeile = puffer;
-        if (!zeile.empty() && zeile.back() == '\n')
-            zeile.pop_back();
-        zeilen.push_back(zeile);
-    }
-    ::pclose(rohr);
-    return zeilen;
-}
-
-} // namespace
 
 TEST(ScannerAnsteuerung, PnmScanReachesTheSheetThroughScannerSo)
 {
@@ -52,8 +31,8 @@ TEST(ScannerAnsteuerung, PnmScanReachesTheSheetThroughScannerSo)
     const auto karte = testgen::generateTarget(testgen::airPistolFace(), loecher, optionen);
     ASSERT_TRUE(testgen::writePpmFile(karte.picture, ordner.pfad() / "karte.ppm").ok());
 
-    const auto zeilen = ausfuehren("cd '" + ordner.pfad().string() + "' && SANE_CONFIG_DIR='" + sane.string()
-        + "' QT_QPA_PLATFORM=offscreen ./RIQ Luftpistole 3 karte.ppm");
+    const auto zeilen = riq::test::befehlAusfuehren("cd '" + ordner.pfad().string() + "' && SANE_CONFIG_DIR='" + sane.string()
+        + "' QT_QPA_PLATFORM=offscreen ./RIQ Luftpistole 3 karte.ppm").zeilen();
     std::ostringstream alles;
     for (const auto& z : zeilen)
         alles << z << '\n';

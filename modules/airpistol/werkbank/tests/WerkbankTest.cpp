@@ -1,6 +1,7 @@
 // The developer window: the Qt-free loader that files.so holds (Werkbank.h), the plug-in
 // files_werkbank.so it loads, and the interactive run of files.so in a Qt host from end to end.
 
+#include "Befehl.h"
 #include "Werkbank.h"
 #include "BmpFormat.h"
 #include "CommaText.h"
@@ -242,14 +243,9 @@ protected:
         befehl.append((ordner / "werkbank_probe").string()).append("\" ").append(argumente).append(" \"");
         befehl.append((ordner / "karte.bmp").string()).append("\"");
         Antwort a;
-        FILE* p = popen(befehl.c_str(), "r");
-        if (!p)
-            return a;
-        std::string ausgabe;
-        char puffer[4096];
-        while (std::size_t n = std::fread(puffer, 1, sizeof puffer, p))
-            ausgabe.append(puffer, n);
-        EXPECT_EQ(0, pclose(p)) << befehl << "\n" << ausgabe;
+        const riq::test::BefehlsLauf lauf = riq::test::befehlAusfuehren(befehl);
+        const std::string& ausgabe = lauf.ausgabe;
+        EXPECT_EQ(0, lauf.status) << befehl << "\n" << ausgabe;
         const std::size_t tab = ausgabe.find('\t'), zeile = ausgabe.find('\n');
         if (tab == std::string::npos || zeile == std::string::npos || tab > zeile) {
             ADD_FAILURE() << "unexpected output: " << ausgabe;
