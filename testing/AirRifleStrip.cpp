@@ -2,6 +2,7 @@
 
 #include "FaceSampler.h"
 #include "HoleSets.h"
+#include "OptionChecks.h"
 #include "PictureEffects.h"
 #include "RandomSource.h"
 
@@ -18,18 +19,6 @@ namespace {
 constexpr double PxPerMm = FaceSampler::PxPerMm;
 
 enum SeedPurpose : uint64_t { TextureSeed = 11, NoiseSeed = 12, HoleEdgeSeed = 13, HoleSetSeed = 100 };
-
-std::string number(double v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", v);
-    return buffer;
-}
-
-bool within(double v, double low, double high)
-{
-    return std::isfinite(v) && v >= low && v <= high;
-}
 
 // The upright sheet in pixels, origin at the top-left corner of the paper, and where it lies in
 // the picture: turned about its centre and moved by a whole number of pixels, so that a sheet
@@ -115,17 +104,6 @@ TargetFace boundlessFace(const TargetFace& face)
     return f;
 }
 
-Bitmap32 quantise(const LevelPicture& levels)
-{
-    Bitmap32 picture(levels.width, levels.height);
-    uint32_t* out = picture.bits();
-    for (const float v : levels.levels) {
-        const auto g = uint32_t(std::clamp(std::lround(v), 0L, 255L));
-        *out++ = 0xFF000000u | g << 16 | g << 8 | g;
-    }
-    return picture;
-}
-
 bool isMissing(const StripSheetOptions& o, int card)
 {
     return std::find(o.missingCards.begin(), o.missingCards.end(), card) != o.missingCards.end();
@@ -143,25 +121,16 @@ std::string checkStripOptions(
         return "Streifenzahl muss 1 bis 4 sein, nicht " + std::to_string(o.strips);
     if (o.cardsPerStrip < 1 || o.cardsPerStrip > 10)
         return "Scheiben pro Streifen müssen 1 bis 10 sein, nicht " + std::to_string(o.cardsPerStrip);
-    if (!within(o.cardSpacingMm, ring1, 200) || !within(o.stripWidthMm, ring1, 200)
-        || !within(o.stripEndMm, ring1 / 2, 200) || !within(o.stripGapMm, 0, 50))
-        return "Streifenmaße passen nicht zur Scheibe (Ring 1: " + number(ring1) + " mm)";
-    if (!within(o.marginMm, 0, 100))
-        return "Rand " + number(o.marginMm) + " mm außerhalb von 0 bis 100 mm";
-    if (!within(o.tiltDegrees, -20, 20))
-        return "Schräglage " + number(o.tiltDegrees) + " Grad außerhalb von ±20 Grad";
-    if (!within(o.blurSigmaPx, 0, 20))
-        return "Unschärfe " + number(o.blurSigmaPx) + " außerhalb von 0 bis 20 Pixel";
-    if (!within(o.noiseSigma, 0, 100))
-        return "Rauschen " + number(o.noiseSigma) + " außerhalb von 0 bis 100";
-    if (!within(o.holeRaggednessMm, 0, 1))
-        return "Lochrand " + number(o.holeRaggednessMm) + " mm außerhalb von 0 bis 1 mm";
-    const RenderLevels& l = o.levels;
-    for (const int v : { l.paper, l.ink, l.hole, l.background })
-        if (v < 0 || v > 255)
-            return "Helligkeit " + std::to_string(v) + " außerhalb von 0 bis 255";
-    if (l.backgroundTexture < 0 || l.backgroundTexture > 100)
-        return "Hintergrundstruktur " + std::to_string(l.backgroundTexture) + " außerhalb von 0 bis 100";
+    if (!withinRange(o.cardSpacingMm, ring1, 200) || !withinRange(o.stripWidthMm, ring1, 200)
+        || !withinRange(o.stripEndMm, ring1 / 2, 200) || !withinRange(o.stripGapMm, 0, 50))
+        return "Streifenmaße passen nicht zur Scheibe (Ring 1: " + optionNumber(ring1) + " mm)";
+    if (!withinRange(o.marginMm, 0, 100))
+        return "Rand " + optionNumber(o.marginMm) + " mm außerhalb von 0 bis 100 mm";
+    if (!withinRange(o.tiltDegrees, -20, 20))
+        return "Schräglage " + optionNumber(o.tiltDegrees) + " Grad außerhalb von ±20 Grad";
+    if (std::string fehler = checkRenderOptions(o.blurSigmaPx, o.noiseSigma, o.holeRaggednessMm, o.levels);
+        !fehler.empty())
+        return fehler;
     const int cards = o.strips * o.cardsPerStrip;
     for (const int m : o.missingCards)
         if (m < 0 || m >= cards)
@@ -170,9 +139,9 @@ std::string checkStripOptions(
         return "Löcher für " + std::to_string(holesPerCard.size()) + " statt " + std::to_string(cards) + " Scheiben";
     for (const auto& holes : holesPerCard)
         for (const HolePosition& h : holes)
-            if (!within(h.xMm, -o.stripWidthMm / 2, o.stripWidthMm / 2)
-                || !within(h.yMm, -o.cardSpacingMm / 2, o.cardSpacingMm / 2))
-                return "Loch " + number(h.xMm) + ", " + number(h.yMm) + " mm liegt nicht auf der Scheibe";
+            if (!withinRange(h.xMm, -o.stripWidthMm / 2, o.stripWidthMm / 2)
+                || !withinRange(h.yMm, -o.cardSpacingMm / 2, o.cardSpacingMm / 2))
+                return "Loch " + optionNumber(h.xMm) + ", " + optionNumber(h.yMm) + " mm liegt nicht auf der Scheibe";
     return {};
 }
 

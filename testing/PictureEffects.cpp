@@ -7,6 +7,17 @@
 
 namespace riq::testgen {
 
+Bitmap32 quantise(const LevelPicture& levels)
+{
+    Bitmap32 picture(levels.width, levels.height);
+    uint32_t* out = picture.bits();
+    for (const float v : levels.levels) {
+        const auto g = uint32_t(std::clamp(std::lround(v), 0L, 255L));
+        *out++ = 0xFF000000u | g << 16 | g << 8 | g;
+    }
+    return picture;
+}
+
 namespace {
 
 // One pass of a 1-D kernel along rows (step 1) or columns (step width).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Bitmap32.h"
+
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,6 +18,9 @@ struct LevelPicture {
     std::vector<float> levels;
     float& at(int x, int y) { return levels[std::size_t(y) * std::size_t(width) + std::size_t(x)]; }
 };
+
+// The grey picture a scanner delivers: every level rounded and clamped to 0 … 255, opaque.
+Bitmap32 quantise(const LevelPicture& levels);
 
 // Gaussian blur with standard deviation sigma (pixels), separable, edges continued by their
 // last value. sigma ≤ 0 does nothing.

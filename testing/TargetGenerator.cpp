@@ -2,6 +2,7 @@
 
 #include "FaceSampler.h"
 #include "JpegFormat.h"
+#include "OptionChecks.h"
 #include "PictureEffects.h"
 #include "RandomSource.h"
 
@@ -19,18 +20,6 @@ constexpr double PxPerMm = FaceSampler::PxPerMm;
 
 // Seeds of the independent random parts of one picture.
 enum SeedPurpose : uint64_t { TextureSeed = 1, NoiseSeed = 2 };
-
-std::string number(double v)
-{
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", v);
-    return buffer;
-}
-
-bool within(double v, double low, double high)
-{
-    return std::isfinite(v) && v >= low && v <= high;
-}
 
 // Where the card's upright frame (pixels from the true centre) lies in the scan before the
 // quarter turns: the card is shifted and then turned clockwise about its centre.
@@ -124,17 +113,6 @@ LevelPicture renderCard(const FaceSampler& face, const CardPlacement& card, cons
     return picture;
 }
 
-Bitmap32 quantise(const LevelPicture& levels)
-{
-    Bitmap32 picture(levels.width, levels.height);
-    uint32_t* out = picture.bits();
-    for (const float v : levels.levels) {
-        const auto g = uint32_t(std::clamp(std::lround(v), 0L, 255L));
-        *out++ = 0xFF000000u | g << 16 | g << 8 | g;
-    }
-    return picture;
-}
-
 } // namespace
 
 HolePosition polarHole(double distanceMm, double angleDegrees)
@@ -151,31 +129,22 @@ std::string checkOptions(const TargetFace& face, std::span<const HolePosition> h
         return Bitmap32::sizeError(o.width, o.height);
     if (o.quarterTurns < 0 || o.quarterTurns > 3)
         return "Drehung muss 0 bis 3 Vierteldrehungen sein, nicht " + std::to_string(o.quarterTurns);
-    if (!within(o.shiftXMm, -10, 10) || !within(o.shiftYMm, -10, 10))
-        return "Verschiebung " + number(o.shiftXMm) + ", " + number(o.shiftYMm) + " mm außerhalb von ±10 mm";
-    if (!within(o.skewDegrees, -5, 5))
-        return "Schräglage " + number(o.skewDegrees) + " Grad außerhalb von ±5 Grad";
-    if (!within(o.borderLeftPx, -Bitmap32::MaxSide, Bitmap32::MaxSide)
-        || !within(o.borderTopPx, -Bitmap32::MaxSide, Bitmap32::MaxSide))
-        return "Rand " + number(o.borderLeftPx) + ", " + number(o.borderTopPx) + " Pixel außerhalb des Bildes";
-    if (!within(o.blurSigmaPx, 0, 20))
-        return "Unschärfe " + number(o.blurSigmaPx) + " außerhalb von 0 bis 20 Pixel";
-    if (!within(o.noiseSigma, 0, 100))
-        return "Rauschen " + number(o.noiseSigma) + " außerhalb von 0 bis 100";
+    if (!withinRange(o.shiftXMm, -10, 10) || !withinRange(o.shiftYMm, -10, 10))
+        return "Verschiebung " + optionNumber(o.shiftXMm) + ", " + optionNumber(o.shiftYMm) + " mm außerhalb von ±10 mm";
+    if (!withinRange(o.skewDegrees, -5, 5))
+        return "Schräglage " + optionNumber(o.skewDegrees) + " Grad außerhalb von ±5 Grad";
+    if (!withinRange(o.borderLeftPx, -Bitmap32::MaxSide, Bitmap32::MaxSide)
+        || !withinRange(o.borderTopPx, -Bitmap32::MaxSide, Bitmap32::MaxSide))
+        return "Rand " + optionNumber(o.borderLeftPx) + ", " + optionNumber(o.borderTopPx) + " Pixel außerhalb des Bildes";
     if (o.jpegQuality < 0 || o.jpegQuality > 100)
         return "JPEG-Qualität " + std::to_string(o.jpegQuality) + " außerhalb von 0 bis 100";
-    if (!within(o.holeRaggednessMm, 0, 1))
-        return "Lochrand " + number(o.holeRaggednessMm) + " mm außerhalb von 0 bis 1 mm";
-    const RenderLevels& l = o.levels;
-    for (const int v : { l.paper, l.ink, l.hole, l.background })
-        if (v < 0 || v > 255)
-            return "Helligkeit " + std::to_string(v) + " außerhalb von 0 bis 255";
-    if (l.backgroundTexture < 0 || l.backgroundTexture > 100)
-        return "Hintergrundstruktur " + std::to_string(l.backgroundTexture) + " außerhalb von 0 bis 100";
+    if (std::string fehler = checkRenderOptions(o.blurSigmaPx, o.noiseSigma, o.holeRaggednessMm, o.levels);
+        !fehler.empty())
+        return fehler;
     for (const HolePosition& h : holes)
-        if (!within(h.xMm, -face.cardWidthMm / 2, face.cardWidthMm / 2)
-            || !within(h.yMm, -face.cardHeightMm / 2, face.cardHeightMm / 2))
-            return "Loch " + number(h.xMm) + ", " + number(h.yMm) + " mm liegt nicht auf der Scheibe";
+        if (!withinRange(h.xMm, -face.cardWidthMm / 2, face.cardWidthMm / 2)
+            || !withinRange(h.yMm, -face.cardHeightMm / 2, face.cardHeightMm / 2))
+            return "Loch " + optionNumber(h.xMm) + ", " + optionNumber(h.yMm) + " mm liegt nicht auf der Scheibe";
     return {};
 }
 

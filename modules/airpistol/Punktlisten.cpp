@@ -37,49 +37,4 @@ int32_t TCenterpointList::durchmesser() const
     return d;
 }
 
-double TMyPoint::distance(const TMyPoint& other) const
-{
-    const double dx = x - other.x, dy = y - other.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
-
-TPoint TListOfPoints::Average() const
-{
-    if (m_items.empty())
-        return {};
-    double sx = 0, sy = 0;
-    for (const TMyPoint& p : m_items) {
-        sx += p.x;
-        sy += p.y;
-    }
-    const double n = double(m_items.size());
-    return {int(std::nearbyint(sx / n)), int(std::nearbyint(sy / n))};
-}
-
-void TListOfListOfPoints::add(TMyPoint p, double bound)
-{
-    const int i = findnearest(p, bound);
-    if (i >= 0)
-        m_lists[std::size_t(i)].add(p);
-    else {
-        m_lists.emplace_back();
-        m_lists.back().add(p);
-    }
-}
-
-int TListOfListOfPoints::findnearest(TMyPoint p, double& bound) const
-{
-    for (std::size_t i = 0; i < m_lists.size(); ++i) {
-        const TListOfPoints& list = m_lists[i];
-        for (int k = 0; k < list.count(); ++k) {
-            const double d = p.distance(list.items(k));
-            if (d < bound) {
-                bound = d;
-                return int(i);
-            }
-        }
-    }
-    return -1;
-}
-
 } // namespace riq

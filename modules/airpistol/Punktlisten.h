@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Punktgruppen.h"
 #include "TPoint.h"
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 namespace riq {
 
 // The point lists of the aim finding: the chords of the centre search and the clusters of
-// grid points on which the aiming disc test succeeded.
+// grid points on which the aiming disc test succeeded (Punktgruppen.h).
 
 // One chord: the first dark position from the low side, the one from the high side, and the
 // scan line it was found on.
@@ -35,40 +36,7 @@ private:
     std::vector<TCenterpoint> m_aList;
 };
 
-struct TMyPoint {
-    double x = 0;
-    double y = 0;
-    double distance(const TMyPoint& other) const;
-};
-
-// One cluster of grid points.
-class TListOfPoints {
-public:
-    void add(TMyPoint p) { m_items.push_back(p); }
-    int count() const { return int(m_items.size()); }
-    const TMyPoint& items(int i) const { return m_items.at(std::size_t(i)); }
-    // Each coordinate the mean of the members, halves to even; (0, 0) for an empty list.
-    TPoint Average() const;
-
-private:
-    std::vector<TMyPoint> m_items;
-};
-
-// The clusters, in the order they were started.
-class TListOfListOfPoints {
-public:
-    // Adds p to the first cluster that holds a point nearer than bound (see findnearest), or
-    // starts a new cluster at the end.
-    void add(TMyPoint p, double bound);
-    // The index of the first cluster, in list order, that has a member (in member order)
-    // nearer than bound, and bound lowered to that distance; −1 when there is none.
-    int findnearest(TMyPoint p, double& bound) const;
-    int count() const { return int(m_lists.size()); }
-    const TListOfPoints& items(int i) const { return m_lists.at(std::size_t(i)); }
-    void clear() { m_lists.clear(); }
-
-private:
-    std::vector<TListOfPoints> m_lists;
-};
+// The clusters of grid points of the aim finding.
+using TListOfListOfPoints = TPunktgruppen<>;
 
 } // namespace riq

@@ -2,41 +2,16 @@
 
 #include "AppLog.h"
 #include "NumberText.h"
+#include "PlattformQuickSort.h"
 
 #include <cmath>
-#include <utility>
 
 namespace riq {
 
 void THitList::sort()
 {
-    if (m_items.size() > 1)
-        QuickSort(0, count() - 1);
-}
-
-void THitList::QuickSort(int L, int R)
-{
-    // The pivot is the value of the middle element taken once; swaps do not change it.
-    int I = 0;
-    do {
-        I = L;
-        int J = R;
-        const int pivot = m_items[std::size_t((L + R) / 2)].errorcnt;
-        do {
-            while (m_items[std::size_t(I)].errorcnt < pivot)
-                ++I;
-            while (m_items[std::size_t(J)].errorcnt > pivot)
-                --J;
-            if (I <= J) {
-                std::swap(m_items[std::size_t(I)], m_items[std::size_t(J)]);
-                ++I;
-                --J;
-            }
-        } while (I <= J);
-        if (L < J)
-            QuickSort(L, J);
-        L = I;
-    } while (I < R);
+    PlattformQuickSort(
+        m_items, [](const THit& h) { return h.errorcnt; }, [](int a, int b) { return a < b ? -1 : a > b ? 1 : 0; });
 }
 
 int ferneTrefferVerwerfen(THitList& hits, TPoint cp, double maxr)

@@ -31,8 +31,6 @@ public:
     void sort();
 
 private:
-    void QuickSort(int L, int R);
-
     std::vector<THit> m_items;
 };
 
