@@ -249,13 +249,13 @@ void TMainForm::SchussbildLaden()
     const fs::path datei = programFolder() / "schussbild.so";
     if (!fs::exists(datei))
         return;
-    m_Schussbild = TBibliothek::Laden(datei);
-    if (!m_Schussbild.Gueltig()) {
-        Logamsg("kann schussbild.dll nicht laden: " + m_Schussbild.Fehler());
+    m_Schussbild = SharedLibrary::load(datei, SharedLibrary::Unload::Never);
+    if (!m_Schussbild.valid()) {
+        Logamsg("kann schussbild.dll nicht laden: " + m_Schussbild.error());
         FehlerZeigen("kann schussbild.dll nicht laden");
         return;
     }
-    m_SchussbildExecute = m_Schussbild.Binden<TSchussbildExecute>("execute");
+    m_SchussbildExecute = m_Schussbild.bind<TSchussbildExecute>("execute");
     SchussbildAct->setVisible(true);
 }
 

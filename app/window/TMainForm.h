@@ -1,7 +1,7 @@
 #pragma once
 
 #include "IObserver.h"
-#include "TBibliothek.h"
+#include "SharedLibrary.h"
 #include "TModulListe.h"
 
 #include <QMainWindow>
@@ -227,7 +227,7 @@ private:
     std::unique_ptr<TObserverForm> m_ObserverForm;
     std::shared_ptr<IObserver> m_Beobachter;
     // The optional shot-pattern evaluation; stays loaded until the program ends.
-    TBibliothek m_Schussbild;
+    SharedLibrary m_Schussbild;
     using TSchussbildExecute = void (*)(tAuswertungsDaten*);
     TSchussbildExecute m_SchussbildExecute = nullptr;
 

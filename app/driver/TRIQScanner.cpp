@@ -22,9 +22,9 @@ TRIQScanner::TRIQScanner()
     std::error_code ec;
     if (!std::filesystem::is_regular_file(datei, ec))
         throw std::runtime_error("kann scanner.dll nicht laden/finden");
-    m_Handle = TBibliothek::Laden(datei);
-    m_ScannImage = m_Handle.Binden<TDllScannImage>("ScannImage");
-    m_setup = m_Handle.Binden<TDllSetup>("setup");
+    m_Handle = SharedLibrary::load(datei, SharedLibrary::Unload::Never);
+    m_ScannImage = m_Handle.bind<TDllScannImage>("ScannImage");
+    m_setup = m_Handle.bind<TDllSetup>("setup");
 }
 
 std::filesystem::path TRIQScanner::EinstellungsDatei()
@@ -34,7 +34,7 @@ std::filesystem::path TRIQScanner::EinstellungsDatei()
 
 void TRIQScanner::Scannen(Bitmap32& bild, double x, double y)
 {
-    if (!m_Handle.Gueltig() || !m_ScannImage)
+    if (!m_Handle.valid() || !m_ScannImage)
         throw std::runtime_error("kein RIQ-Scanner verfügbar !");
     Logamsg("Scanparameter: X:" + FloatToStr(x) + " Y:" + FloatToStr(y));
     RiqImage bildObjekt = makeRiqImage(bild);

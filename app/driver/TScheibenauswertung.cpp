@@ -74,15 +74,15 @@ void TScheibenauswertung::AnsteuerungWaehlen(int art)
     const char* name = BibliotheksName(art);
     if (!name)
         throw std::runtime_error("unbekannter Typ");
-    TBibliothek bibliothek = TBibliothek::Laden(programFolder() / BibliotheksDatei(art));
-    if (!bibliothek.Gueltig()) {
-        doLog(std::string("can't load library:") + name + " (" + bibliothek.Fehler() + ")");
+    SharedLibrary bibliothek = SharedLibrary::load(programFolder() / BibliotheksDatei(art), SharedLibrary::Unload::Never);
+    if (!bibliothek.valid()) {
+        doLog(std::string("can't load library:") + name + " (" + bibliothek.error() + ")");
         throw std::runtime_error(std::string("can't load library:") + name);
     }
-    const auto setup = bibliothek.Binden<TDllSetup>("setup");
-    const auto auswertung = bibliothek.Binden<TDllAuswertung>("auswertung");
-    const auto setdebug = bibliothek.Binden<TDllSetDebug>("setdebug");
-    const auto setcallbackfct = bibliothek.Binden<TDllSetCallBackFct>("setcallbackfct");
+    const auto setup = bibliothek.bind<TDllSetup>("setup");
+    const auto auswertung = bibliothek.bind<TDllAuswertung>("auswertung");
+    const auto setdebug = bibliothek.bind<TDllSetDebug>("setdebug");
+    const auto setcallbackfct = bibliothek.bind<TDllSetCallBackFct>("setcallbackfct");
     if (!setup)
         throw std::runtime_error("can't find setup-fct");
     if (!setdebug)
@@ -103,7 +103,7 @@ void TScheibenauswertung::Freigeben()
     m_auswertung = nullptr;
     m_setdebug = nullptr;
     m_setcallbackfct = nullptr;
-    m_Handle.Freigeben();
+    m_Handle.release();
 }
 
 void TScheibenauswertung::DebugSetzen() const

@@ -10,9 +10,9 @@ namespace riq {
 void TImgProcess::Binden(const std::filesystem::path& datei)
 {
     m_Auswertung = nullptr;
-    m_Handle = TBibliothek::Laden(datei);
-    if (m_Handle.Gueltig())
-        m_Auswertung = m_Handle.Binden<TDllAuswertung>("auswertung");
+    m_Handle = SharedLibrary::load(datei, SharedLibrary::Unload::Never);
+    if (m_Handle.valid())
+        m_Auswertung = m_Handle.bind<TDllAuswertung>("auswertung");
 }
 
 std::string TImgProcess::ModulText() const
@@ -25,8 +25,8 @@ void TImgProcess::Auswerten(Bitmap32& bild, std::span<char> puffer, const tAuswe
     if (puffer.size() < 2)
         throw std::invalid_argument("Auswertungspuffer zu klein");
     // A module that cannot be asked is reported, never called through a null entry.
-    if (!m_Handle.Gueltig())
-        throw EAuswertungsFehler("Modul " + ModulText() + " nicht geladen: " + m_Handle.Fehler());
+    if (!m_Handle.valid())
+        throw EAuswertungsFehler("Modul " + ModulText() + " nicht geladen: " + m_Handle.error());
     if (!m_Auswertung)
         throw EAuswertungsFehler("Modul " + ModulText() + " hat keinen Einsprungpunkt \"auswertung\"");
     puffer[0] = m_Debug ? '.' : ' ';

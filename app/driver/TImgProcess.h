@@ -2,7 +2,7 @@
 
 #include "AuswertungsDaten.h"
 #include "Bitmap32.h"
-#include "TBibliothek.h"
+#include "SharedLibrary.h"
 
 #include <filesystem>
 #include <span>
@@ -22,8 +22,8 @@ public:
     virtual void Binden(const std::filesystem::path& datei);
 
     // Whether the library is loaded (its entries may still be missing).
-    bool Gebunden() const { return m_Handle.Gueltig(); }
-    const TBibliothek& Handle() const { return m_Handle; }
+    bool Gebunden() const { return m_Handle.valid(); }
+    const SharedLibrary& Handle() const { return m_Handle; }
     TDllAuswertung Auswertung() const { return m_Auswertung; }
 
     bool Debug() const { return m_Debug; }
@@ -40,7 +40,7 @@ protected:
     // The module's name for error texts.
     std::string ModulText() const;
 
-    TBibliothek m_Handle;
+    SharedLibrary m_Handle;
 
 private:
     TDllAuswertung m_Auswertung = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Bitmap32.h"
-#include "TBibliothek.h"
+#include "SharedLibrary.h"
 #include "TSubject.h"
 #include "AuswertungsDaten.h"
 
@@ -33,7 +33,7 @@ public:
     // when the file cannot be written.
     void SetzeSymmetrisch(bool flag);
 
-    const TBibliothek& Handle() const { return m_Handle; }
+    const SharedLibrary& Handle() const { return m_Handle; }
 
     // The program folder + "Scanner.ini".
     static std::filesystem::path EinstellungsDatei();
@@ -41,7 +41,7 @@ public:
     static bool SymmetrischLautEinstellungen();
 
 private:
-    TBibliothek m_Handle;
+    SharedLibrary m_Handle;
     TDllScannImage m_ScannImage = nullptr;
     TDllSetup m_setup = nullptr;
 };

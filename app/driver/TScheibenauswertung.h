@@ -2,7 +2,7 @@
 
 #include "AuswertungsDaten.h"
 #include "IFensterDienste.h"
-#include "TBibliothek.h"
+#include "SharedLibrary.h"
 #include "TVektor.h"
 
 #include <optional>
@@ -40,7 +40,7 @@ public:
 
     // The kind chosen last; nothing before the first successful choice.
     std::optional<int> Ansteuerung() const { return m_Ansteuerung; }
-    const TBibliothek& Handle() const { return m_Handle; }
+    const SharedLibrary& Handle() const { return m_Handle; }
 
     // Calls the library's setdebug with DebugWert (nothing without library or entry).
     void DebugSetzen() const;
@@ -64,7 +64,7 @@ private:
     IFensterDienste& m_Dienste;
     TScheibe* m_Scheibe = nullptr;
     std::optional<int> m_Ansteuerung;
-    TBibliothek m_Handle;
+    SharedLibrary m_Handle;
     TDllSetup m_setup = nullptr;
     TDllAuswertung m_auswertung = nullptr;
     TDllSetDebug m_setdebug = nullptr;

@@ -44,15 +44,15 @@ int32_t scheibeGemeldet(RiqImage*, const char* antwort)
 void TMultiImgProcess::Binden(const std::filesystem::path& datei)
 {
     TImgProcess::Binden(datei);
-    m_AuswertungMitCB = m_Handle.Gueltig() ? m_Handle.Binden<TDllAuswertfctMitCB>("auswertfctMitCB") : nullptr;
+    m_AuswertungMitCB = m_Handle.valid() ? m_Handle.bind<TDllAuswertfctMitCB>("auswertfctMitCB") : nullptr;
 }
 
 int TMultiImgProcess::AuswertenMitRueckruf(Bitmap32& bild, const tAuswertungsDaten& einstellungen)
 {
     m_Antworten.clear();
     m_Leseindex = -1;
-    if (!m_Handle.Gueltig())
-        throw EAuswertungsFehler("Modul " + ModulText() + " nicht geladen: " + m_Handle.Fehler());
+    if (!m_Handle.valid())
+        throw EAuswertungsFehler("Modul " + ModulText() + " nicht geladen: " + m_Handle.error());
     if (!m_AuswertungMitCB)
         throw EAuswertungsFehler("Modul " + ModulText() + " hat keinen Einsprungpunkt \"auswertfctMitCB\"");
 

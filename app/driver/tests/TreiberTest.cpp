@@ -232,7 +232,7 @@ TEST(Scheibenauswertung, ChoosesTheInputSourceLibrary)
     EXPECT_EQ(fehlerText([&] { treiber.AnsteuerungWaehlen(TScheibenauswertung::Scanner); }),
         "can't load library:Scanner");
     treiber.AnsteuerungWaehlen(TScheibenauswertung::Bilddatei);
-    EXPECT_TRUE(treiber.Handle().Gueltig());
+    EXPECT_TRUE(treiber.Handle().valid());
 
     // RM III after another source: the hint first, then the (absent) library.
     fenster.rmIIIOk = false;
