@@ -13,14 +13,13 @@
 #include "ImageHandle.h"
 #include "ModulGlobals.h"
 #include "OCRPatternUnit.h"
+#include "SharedLibrary.h"
 #include "TAuswertungForm.h"
 #include "TSchuss.h"
 #include "TargetGenerator.h"
 #include "Treffersuche.h"
 
 #include <benchmark/benchmark.h>
-
-#include <dlfcn.h>
 
 #include <array>
 #include <memory>
@@ -32,6 +31,7 @@
 namespace {
 
 using namespace riq;
+using namespace riq::lp;
 
 constexpr int Schuesse = 10;
 
@@ -134,13 +134,13 @@ int bmpLaden(void*, const void*, size_t)
 
 TDllAuswertung auswertungExport(std::string& fehler)
 {
-    static void* modul = dlopen(RIQ_PROGRAM_DIR "/files.so", RTLD_NOW | RTLD_LOCAL);
+    // Loaded once and kept to the end of the process, as the main program keeps its modules.
+    static const SharedLibrary modul = SharedLibrary::load(RIQ_PROGRAM_DIR "/files.so", SharedLibrary::Unload::Never);
     if (!modul) {
-        const char* e = dlerror();
-        fehler = e ? e : "files.so nicht geladen";
+        fehler = modul.error();
         return nullptr;
     }
-    auto fn = reinterpret_cast<TDllAuswertung>(dlsym(modul, "auswertung"));
+    auto fn = modul.bind<TDllAuswertung>("auswertung");
     if (!fn)
         fehler = "files.so exportiert kein auswertung";
     return fn;

@@ -14,11 +14,10 @@
 #include "AuswertungsDaten.h"
 #include "BmpFormat.h"
 #include "Scheibensuche.h"
+#include "SharedLibrary.h"
 #include "Streifenwinkel.h"
 
 #include <benchmark/benchmark.h>
-
-#include <dlfcn.h>
 
 #include <array>
 #include <map>
@@ -78,13 +77,13 @@ int32_t karteErhalten(RiqImage*, const char*)
 
 TDllAuswertfctMitCB mitRueckruf(std::string& fehler)
 {
-    static void* modul = dlopen(RIQ_BENCH_DIR "/RIQ_LG.so", RTLD_NOW | RTLD_LOCAL);
+    // Loaded once and kept to the end of the process, as the main program keeps its modules.
+    static const SharedLibrary modul = SharedLibrary::load(RIQ_BENCH_DIR "/RIQ_LG.so", SharedLibrary::Unload::Never);
     if (!modul) {
-        const char* e = dlerror();
-        fehler = e ? e : "RIQ_LG.so nicht geladen";
+        fehler = modul.error();
         return nullptr;
     }
-    auto fn = reinterpret_cast<TDllAuswertfctMitCB>(dlsym(modul, "auswertfctMitCB"));
+    auto fn = modul.bind<TDllAuswertfctMitCB>("auswertfctMitCB");
     if (!fn)
         fehler = "RIQ_LG.so exportiert kein auswertfctMitCB";
     return fn;

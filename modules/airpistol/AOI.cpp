@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace riq {
+namespace riq::lp {
 
 namespace {
 // A member farther than this (squared) is never "the nearest point" of a cluster.
@@ -287,4 +287,4 @@ int TAOIList::trefferanzahl() const
     return sum;
 }
 
-} // namespace riq
+} // namespace riq::lp

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace riq {
+namespace riq::lp {
 
 // Clusters of points and the areas of interest (AOIs) of the overlapping-hit search. All
 // distances here are squared, in pixels².
@@ -151,4 +151,4 @@ private:
     std::vector<std::unique_ptr<TAOI>> m_items;
 };
 
-} // namespace riq
+} // namespace riq::lp

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-namespace riq {
+namespace riq::lp {
 
 namespace {
 
@@ -170,4 +170,4 @@ bool auswertungAusfuehren(RiqImage* image, char* text, int32_t length, pAuswertu
     }
 }
 
-} // namespace riq
+} // namespace riq::lp

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace riq {
+namespace riq::lp {
 
 // The export auswertung of files.so: evaluates the card in image with the command text in
 // text and the settings, and writes the result text (or "Error:" + message) back into text,
@@ -19,4 +19,4 @@ bool auswertungAusfuehren(RiqImage* image, char* text, int32_t length, pAuswertu
 // can be shown.
 inline constexpr const char* KeinFensterMeldung = "Interaktive Auswertung nicht möglich: kein Fenster verfügbar";
 
-} // namespace riq
+} // namespace riq::lp

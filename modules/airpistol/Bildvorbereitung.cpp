@@ -13,7 +13,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace riq {
+namespace riq::lp {
 
 namespace {
 
@@ -568,4 +568,4 @@ void vorbereiten(Bitmap32& bild, TPoint cp, int aimRadius, int durchmesser, int 
         einzeln(i);
 }
 
-} // namespace riq
+} // namespace riq::lp

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace riq {
+namespace riq::lp {
 
 // Turning a card picture into holes (black) on paper (white), and the circle outlines the
 // module builds its masks and test rings from.
@@ -75,4 +75,4 @@ void glaettenZweimal(Bitmap32& bild);
 void vorbereiten(Bitmap32& bild, TPoint cp, int aimRadius, int durchmesser, int typ, const TScale& scale,
                  Bitmap32* kopie = nullptr);
 
-} // namespace riq
+} // namespace riq::lp

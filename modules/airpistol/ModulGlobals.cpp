@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-namespace riq {
+namespace riq::lp {
 
 TScale theScaling;
 double Kaliber = 0;
@@ -62,4 +62,4 @@ void resetDlldebugCacheForTesting()
     debugCache() = {};
 }
 
-} // namespace riq
+} // namespace riq::lp

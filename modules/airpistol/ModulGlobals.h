@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-namespace riq {
+namespace riq::lp {
 
 // The values of the air-pistol module that live as long as the module is loaded. Each call
 // of auswertung starts from them; only the run itself changes Kaliber and
@@ -39,4 +39,4 @@ std::string dllFileName();
 // Forgets the cached answer, so that a test can change RIQ.ini between runs.
 void resetDlldebugCacheForTesting();
 
-} // namespace riq
+} // namespace riq::lp

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace riq {
+namespace riq::lp {
 
 double TCenterpointList::xdurchschnitt()
 {
@@ -37,4 +37,4 @@ int32_t TCenterpointList::durchmesser() const
     return d;
 }
 
-} // namespace riq
+} // namespace riq::lp

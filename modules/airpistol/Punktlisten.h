@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace riq {
+namespace riq::lp {
 
 // The point lists of the aim finding: the chords of the centre search and the clusters of
 // grid points on which the aiming disc test succeeded (Punktgruppen.h).
@@ -39,4 +39,4 @@ private:
 // The clusters of grid points of the aim finding.
 using TListOfListOfPoints = TPunktgruppen<>;
 
-} // namespace riq
+} // namespace riq::lp

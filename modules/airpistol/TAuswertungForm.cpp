@@ -16,7 +16,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace riq {
+namespace riq::lp {
 
 namespace {
 
@@ -93,7 +93,7 @@ void TAuswertungForm::perTypeValues()
 
 TPoint TAuswertungForm::center()
 {
-    const TCenterErgebnis e = ::riq::center(m_bild);
+    const TCenterErgebnis e = ::riq::lp::center(m_bild);
     m_FloatCPX = e.FloatCPX;
     m_FloatCPY = e.FloatCPY;
     m_durchmesser = e.durchmesser;
@@ -145,7 +145,7 @@ void TAuswertungForm::findaim()
         debugLog("findaim: keine Scheibensuche für Typ " + std::to_string(int(m_FAD.Typ)));
         return;
     }
-    const TFindaimErgebnis e = ::riq::findaim(m_bild, m_FAD.Typ, m_lauf);
+    const TFindaimErgebnis e = ::riq::lp::findaim(m_bild, m_FAD.Typ, m_lauf);
     if (e.geschnitten) {
         m_Versatz = e.Versatz;
         schritt("findaim: Schnitt um " + punktText(e.Versatz));
@@ -156,12 +156,12 @@ void TAuswertungForm::findaim()
 
 void TAuswertungForm::zweifarbig()
 {
-    ::riq::zweifarbig(m_bild, m_cp, m_Edit2, m_durchmesser, m_FAD.Typ, theScaling);
+    ::riq::lp::zweifarbig(m_bild, m_cp, m_Edit2, m_durchmesser, m_FAD.Typ, theScaling);
 }
 
 void TAuswertungForm::glaetten()
 {
-    ::riq::glaetten(m_bild);
+    ::riq::lp::glaetten(m_bild);
 }
 
 void TAuswertungForm::FirstStep()
@@ -196,7 +196,7 @@ void TAuswertungForm::FirstStep()
 
 void TAuswertungForm::SecondStep(int missing)
 {
-    ::riq::SecondStep(missing, m_ListofAOIs, m_Hits, m_lauf);
+    ::riq::lp::SecondStep(missing, m_ListofAOIs, m_Hits, m_lauf);
     for (int i = 0; i < m_ListofAOIs.count(); ++i)
         schritt("AOI " + std::to_string(i + 1) + ": " + std::to_string(m_ListofAOIs.items(i).trefferanzahl),
                 m_ListofAOIs.items(i).fBM);
@@ -279,4 +279,4 @@ std::string TAuswertungForm::interaktivesErgebnis() const
     return joinCommaText(items);
 }
 
-} // namespace riq
+} // namespace riq::lp

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace riq {
+namespace riq::lp {
 
 // The evaluation of one air-pistol (or single air-rifle) card: the state of one call of
 // auswertung and the steps that work on it. Made afresh for every card; nothing but the
@@ -108,4 +108,4 @@ private:
     std::vector<WerkbankSchritt>* m_schritte = nullptr;
 };
 
-} // namespace riq
+} // namespace riq::lp

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace riq {
+namespace riq::lp {
 
 void THitList::sort()
 {
@@ -30,4 +30,4 @@ int ferneTrefferVerwerfen(THitList& hits, TPoint cp, double maxr)
     return verworfen;
 }
 
-} // namespace riq
+} // namespace riq::lp

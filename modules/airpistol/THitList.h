@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace riq {
+namespace riq::lp {
 
 // A hit found on the working picture: its centre in pixels and how badly the template fitted
 // (0 for a clean single hole).
@@ -50,4 +50,4 @@ void ueberzaehligeTrefferKuerzen(THitList& hits, int shots, int found, Check&& c
     }
 }
 
-} // namespace riq
+} // namespace riq::lp

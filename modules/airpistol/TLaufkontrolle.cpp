@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-namespace riq {
+namespace riq::lp {
 
 void TLaufkontrolle::start(bool ohneZeitlimit, Clock::duration limit)
 {
@@ -30,4 +30,4 @@ void TLaufkontrolle::Info(std::string_view text)
         m_status(text);
 }
 
-} // namespace riq
+} // namespace riq::lp

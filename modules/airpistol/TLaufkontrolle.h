@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace riq {
+namespace riq::lp {
 
 // The time limit and the status texts of one evaluation run. The steps call CheckForTimeout
 // in their loops, so a run ends at most one loop step after the limit has passed.
@@ -39,4 +39,4 @@ private:
     std::function<void(std::string_view)> m_status;
 };
 
-} // namespace riq
+} // namespace riq::lp

@@ -6,7 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace riq {
+namespace riq::lp {
 
 void TScale::SetResolutin(int32_t dpi)
 {
@@ -91,4 +91,4 @@ double RingWert(double distanceMm, int typ)
     return std::nearbyint(value * 100) / 100;
 }
 
-} // namespace riq
+} // namespace riq::lp

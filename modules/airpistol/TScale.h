@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace riq {
+namespace riq::lp {
 
 // Turns the module's length constants, written in 1/256 inch, into pixels of the working
 // picture. The module keeps one instance, theScaling (ModulGlobals.h), set to 300 dpi by every
@@ -68,4 +68,4 @@ double winkel(const TFloatTreffer& f);
 // type.
 double RingWert(double distanceMm, int typ);
 
-} // namespace riq
+} // namespace riq::lp

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <numbers>
 
-namespace riq {
+namespace riq::lp {
 
 namespace {
 
@@ -228,4 +228,4 @@ void TSchuss::schussabkleben(TPoint p, Bitmap32& K) const
     fillPolygonAA(K, polygon(itp(p.x, p.y)), 0xFF0000FFu);
 }
 
-} // namespace riq
+} // namespace riq::lp

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-namespace riq {
+namespace riq::lp {
 
 // The test template of one pellet hole: three rings of 64 points around a candidate centre,
 // the outer one (a2tp, 1.1 r) on paper, the middle (a1tp, 0.9 r) and the inner one (itp,
@@ -117,4 +117,4 @@ private:
     mutable Versaetze m_versaetze; // for the width last asked for
 };
 
-} // namespace riq
+} // namespace riq::lp

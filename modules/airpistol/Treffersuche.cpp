@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace riq {
+namespace riq::lp {
 
 namespace {
 constexpr int Rand = 20;       // the scans keep this far from every edge
@@ -97,4 +97,4 @@ void SecondStep(int missing, TAOIList& ListofAOIs, THitList& Hits, TLaufkontroll
     }
 }
 
-} // namespace riq
+} // namespace riq::lp

@@ -7,7 +7,7 @@
 #include "TLaufkontrolle.h"
 #include "TSchuss.h"
 
-namespace riq {
+namespace riq::lp {
 
 // The two stages of the hit search on a prepared picture (holes black on paper white).
 
@@ -28,4 +28,4 @@ int aoisSammeln(Bitmap32& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAus
 // the cluster's mean error. Nothing happens for missing ≤ 0.
 void SecondStep(int missing, TAOIList& ListofAOIs, THitList& Hits, TLaufkontrolle& lauf);
 
-} // namespace riq
+} // namespace riq::lp

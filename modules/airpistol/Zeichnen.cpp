@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace riq {
+namespace riq::lp {
 
 namespace {
 
@@ -162,4 +162,4 @@ void circleOnBitmap(TPoint c, Bitmap32& b, int r)
     ellipse(b, c.x - r, c.y - r, c.x + r, c.y + r);
 }
 
-} // namespace riq
+} // namespace riq::lp

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace riq {
+namespace riq::lp {
 
 // Filling and marking on the working picture. Polygons are given in pixel coordinates of
 // Bitmap32 (pixel (i, j) covers i ≤ x < i + 1); the module's own point lists name pixels, so
@@ -43,4 +43,4 @@ void ellipse(Bitmap32& b, int x1, int y1, int x2, int y2);
 // ellipse(b, x − r, y − r, x + r, y + r).
 void circleOnBitmap(TPoint c, Bitmap32& b, int r);
 
-} // namespace riq
+} // namespace riq::lp

@@ -15,7 +15,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace riq {
+namespace riq::lp {
 
 namespace {
 
@@ -298,4 +298,4 @@ TFindaimErgebnis findaim(Bitmap32& bild, int typ, TLaufkontrolle& lauf)
     return e;
 }
 
-} // namespace riq
+} // namespace riq::lp

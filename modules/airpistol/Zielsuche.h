@@ -5,7 +5,7 @@
 #include "TLaufkontrolle.h"
 #include "TPoint.h"
 
-namespace riq {
+namespace riq::lp {
 
 // Finding the target on a card picture: the centre of the printed ring system and the black
 // aiming disc around which the picture is cut.
@@ -37,4 +37,4 @@ struct TFindaimErgebnis {
 // types have no disc size: nothing is searched and nothing is cut.
 TFindaimErgebnis findaim(Bitmap32& bild, int typ, TLaufkontrolle& lauf);
 
-} // namespace riq
+} // namespace riq::lp

@@ -26,7 +26,7 @@ const ModulStart modulStart;
 
 RIQ_EXPORT bool auswertung(RiqImage* image, char* text, int32_t length, pAuswertungsDaten settings)
 {
-    return riq::auswertungAusfuehren(image, text, length, settings);
+    return riq::lp::auswertungAusfuehren(image, text, length, settings);
 }
 
 RIQ_EXPORT bool setup(tAuswertungsDaten*)
@@ -36,6 +36,6 @@ RIQ_EXPORT bool setup(tAuswertungsDaten*)
 
 RIQ_EXPORT bool setdebug(int32_t mode)
 {
-    riq::FDebugmode = mode;
+    riq::lp::FDebugmode = mode;
     return true;
 }

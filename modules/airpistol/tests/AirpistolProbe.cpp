@@ -19,8 +19,7 @@
 #include "BmpFormat.h"
 #include "ImageHandle.h"
 #include "ProgramFolder.h"
-
-#include <dlfcn.h>
+#include "SharedLibrary.h"
 
 #include <clocale>
 #include <cstdio>
@@ -61,15 +60,20 @@ bool qtGeladen()
 int main(int argc, char** argv)
 {
     std::setlocale(LC_ALL, "");
-    const std::string modul = (riq::programFolder() / "files.so").string();
-    void* handle = dlopen(modul.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        std::fprintf(stderr, "kann %s nicht laden: %s\n", modul.c_str(), dlerror());
+    // Without --entladen the module stays mapped to the end of the process, as in the main
+    // program; the switch is read first because the other switches already call the module.
+    bool entladen = false;
+    for (int i = 1; i < argc; ++i)
+        entladen = entladen || std::strcmp(argv[i], "--entladen") == 0;
+    riq::SharedLibrary modul = riq::SharedLibrary::load(riq::programFolder() / "files.so",
+        entladen ? riq::SharedLibrary::Unload::OnRelease : riq::SharedLibrary::Unload::Never);
+    if (!modul) {
+        std::fprintf(stderr, "kann %s nicht laden: %s\n", modul.file().c_str(), modul.error().c_str());
         return 2;
     }
-    auto auswertung = reinterpret_cast<TDllAuswertung>(dlsym(handle, "auswertung"));
-    auto setup = reinterpret_cast<TDllSetup>(dlsym(handle, "setup"));
-    auto setdebug = reinterpret_cast<TDllSetDebug>(dlsym(handle, "setdebug"));
+    auto auswertung = modul.bind<TDllAuswertung>("auswertung");
+    auto setup = modul.bind<TDllSetup>("setup");
+    auto setdebug = modul.bind<TDllSetDebug>("setdebug");
     if (!auswertung || !setup || !setdebug) {
         std::fprintf(stderr, "Exporte fehlen\n");
         return 2;
@@ -78,7 +82,7 @@ int main(int argc, char** argv)
     tAuswertungsDaten daten{stLP, 0, 0, 0, 10};
     std::string cmd = " ";
     int laenge = 2047;
-    bool roh = false, ohneDaten = false, entladen = false, qt = false;
+    bool roh = false, ohneDaten = false, qt = false;
     std::vector<std::string> bilder;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -94,7 +98,7 @@ int main(int argc, char** argv)
         else if (a == "--roh")
             roh = true;
         else if (a == "--entladen")
-            entladen = true;
+            continue;
         else if (a == "--qt")
             qt = true;
         else if (a == "--ohne-daten")
@@ -109,7 +113,7 @@ int main(int argc, char** argv)
             ausgabe(setdebug(3), "setdebug");
         else if (a == "--symbol" && wert) {
             const char* name = argv[++i];
-            ausgabe(dlsym(handle, name) != nullptr, name);
+            ausgabe(modul.symbol(name) != nullptr, name);
         } else
             bilder.push_back(a);
     }
@@ -150,7 +154,7 @@ int main(int argc, char** argv)
     if (qt)
         ausgabe(qtGeladen(), "libQt6");
     std::fflush(stdout);
-    if (entladen && dlclose(handle) != 0)
-        return 4;
+    if (entladen)
+        modul.release();
     return 0;
 }

@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-namespace riq {
+namespace riq::lp {
 namespace {
 
 uint32_t grau(int v)
@@ -283,4 +283,4 @@ TEST(Kreise, PointsLieOnTheirCircles)
 }
 
 } // namespace
-} // namespace riq
+} // namespace riq::lp

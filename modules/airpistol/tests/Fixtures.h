@@ -15,7 +15,7 @@ inline void loch(Bitmap32& b, double cx, double cy, double r = 26.6)
     for (int y = int(cy - r) - 1; y <= int(cy + r) + 1; ++y)
         for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x)
             if (std::hypot(x + 0.5 - cx, y + 0.5 - cy) < r)
-                b.setPixel(x, y, Schwarz);
+                b.setPixel(x, y, lp::Schwarz);
 }
 
 } // namespace riq::test

@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-namespace riq {
+namespace riq::lp {
 namespace {
 
 using testgen::GeneratorOptions;
@@ -113,4 +113,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace riq
+} // namespace riq::lp

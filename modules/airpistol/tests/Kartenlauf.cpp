@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace riq::testkarten {
+namespace riq::lp::testkarten {
 
 namespace {
 
@@ -106,4 +106,4 @@ Kennzahlen kennzahlen(std::vector<double> werte)
     return {quantil(0.5), quantil(0.9), werte.back()};
 }
 
-} // namespace riq::testkarten
+} // namespace riq::lp::testkarten

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace riq::testkarten {
+namespace riq::lp::testkarten {
 
 struct Kartenergebnis {
     std::string text;                  // the result text, or "Error:" + message
@@ -37,4 +37,4 @@ struct Kennzahlen {
 };
 Kennzahlen kennzahlen(std::vector<double> werte);
 
-} // namespace riq::testkarten
+} // namespace riq::lp::testkarten

@@ -108,7 +108,7 @@ protected:
 TEST_F(Modul, ExportsOnlyItsThreeEntries)
 {
     const auto a = probe("--setup --setdebug --symbol auswertung --symbol setup --symbol setdebug "
-                         "--symbol _ZN3riq10theScalingE --symbol _ZN3riq20LoggerInitializationEv");
+                         "--symbol _ZN3riq2lp10theScalingE --symbol _ZN3riq20LoggerInitializationEv");
     ASSERT_EQ(7u, a.size());
     EXPECT_FALSE(a[0].ok); // setup answers false …
     EXPECT_EQ("unveraendert", a[0].text); // … and changes nothing

@@ -17,7 +17,7 @@
 #include <map>
 #include <stdexcept>
 
-namespace riq {
+namespace riq::lp {
 namespace {
 
 using testgen::airPistolFace;
@@ -204,4 +204,4 @@ TEST_F(Lauf, RecordsStepsOnlyWhenAskedTo)
 }
 
 } // namespace
-} // namespace riq
+} // namespace riq::lp

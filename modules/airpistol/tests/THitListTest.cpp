@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-namespace riq {
+namespace riq::lp {
 namespace {
 
 // Hits named by a letter in x, the error count in errorcnt.
@@ -133,4 +133,4 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Kuerzen,
                                            Kuerzung{9, 10, 7, 9}, Kuerzung{5, 0, 2, 2}, Kuerzung{0, 10, 0, 0}));
 
 } // namespace
-} // namespace riq
+} // namespace riq::lp

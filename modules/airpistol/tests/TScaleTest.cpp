@@ -7,7 +7,7 @@
 #include <ostream>
 #include <stdexcept>
 
-namespace riq {
+namespace riq::lp {
 namespace {
 
 TEST(TScale, RaisesWhileNoResolutionIsSet)
@@ -121,4 +121,4 @@ INSTANTIATE_TEST_SUITE_P(Werte, RingWertTest,
                                            Ringwert{3, 2, -1}, Ringwert{5, 2, -1}));
 
 } // namespace
-} // namespace riq
+} // namespace riq::lp

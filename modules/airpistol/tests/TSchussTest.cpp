@@ -7,7 +7,7 @@
 #include <cmath>
 #include <ostream>
 
-namespace riq {
+namespace riq::lp {
 namespace {
 
 constexpr tAuswertungsDaten LP{stLP, 0, 0, 0, 10};
@@ -177,4 +177,4 @@ INSTANTIATE_TEST_SUITE_P(
                       Kandidaten{{}, {-1, -1}}));
 
 } // namespace
-} // namespace riq
+} // namespace riq::lp

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-namespace riq {
+namespace riq::lp {
 namespace {
 
 constexpr tAuswertungsDaten LP{stLP, 0, 0, 0, 10};
@@ -163,4 +163,4 @@ TEST_F(Ueberlappung, AoiCandidatesCarryTheirErrorsWithAlpha128)
 }
 
 } // namespace
-} // namespace riq
+} // namespace riq::lp

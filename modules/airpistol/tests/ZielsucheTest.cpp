@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace riq {
+namespace riq::lp {
 namespace {
 
 std::string fehlerVon(Bitmap32 b)
@@ -246,4 +246,4 @@ TEST_F(Findaim, AirRifleDiscIsCutTo614)
 }
 
 } // namespace
-} // namespace riq
+} // namespace riq::lp

@@ -2,13 +2,15 @@
 
 #include "Logger.h"
 #include "ProgramFolder.h"
+#include "SharedLibrary.h"
 #include "werkbank_exports.h"
 
 #include <dlfcn.h>
 
 #include <mutex>
+#include <utility>
 
-namespace riq {
+namespace riq::lp {
 
 namespace {
 
@@ -31,15 +33,6 @@ bool qtAnwendungLaeuft()
 // gone by then; Qt stays, as the host owns it).
 class TWerkbankPlugin {
 public:
-    TWerkbankPlugin() = default;
-    TWerkbankPlugin(const TWerkbankPlugin&) = delete;
-    TWerkbankPlugin& operator=(const TWerkbankPlugin&) = delete;
-    ~TWerkbankPlugin()
-    {
-        if (m_handle)
-            dlclose(m_handle);
-    }
-
     // The one plug-in of this module, for the life of files.so.
     static TWerkbankPlugin& instanz()
     {
@@ -53,23 +46,20 @@ public:
     // The entries, or false (logged) when the plug-in cannot be loaded; tried again next time.
     bool laden()
     {
-        if (m_handle)
+        if (m_bibliothek)
             return true;
-        const std::string pfad = (programFolder() / PluginName).string();
-        void* handle = dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* e = dlerror();
-            melde(std::string(PluginName) + " nicht geladen: " + (e ? e : pfad));
+        SharedLibrary bibliothek = SharedLibrary::load(programFolder() / PluginName);
+        if (!bibliothek) {
+            melde(std::string(PluginName) + " nicht geladen: " + bibliothek.error());
             return false;
         }
-        auto moeglich = reinterpret_cast<TRiqWerkbankMoeglich>(dlsym(handle, "riqWerkbankMoeglich"));
-        auto zeigen = reinterpret_cast<TRiqWerkbankZeigen>(dlsym(handle, "riqWerkbankZeigen"));
+        auto moeglich = bibliothek.bind<TRiqWerkbankMoeglich>("riqWerkbankMoeglich");
+        auto zeigen = bibliothek.bind<TRiqWerkbankZeigen>("riqWerkbankZeigen");
         if (!moeglich || !zeigen) {
-            dlclose(handle);
             melde(std::string(PluginName) + " exportiert riqWerkbankMoeglich und riqWerkbankZeigen nicht");
             return false;
         }
-        m_handle = handle;
+        m_bibliothek = std::move(bibliothek);
         m_moeglich = moeglich;
         m_zeigen = zeigen;
         return true;
@@ -79,6 +69,8 @@ public:
     TRiqWerkbankZeigen zeigen() const { return m_zeigen; }
 
 private:
+    TWerkbankPlugin() = default;
+
     static void melde(const std::string& text)
     {
         try {
@@ -89,7 +81,7 @@ private:
     }
 
     std::mutex m_mutex;
-    void* m_handle = nullptr;
+    SharedLibrary m_bibliothek;
     TRiqWerkbankMoeglich m_moeglich = nullptr;
     TRiqWerkbankZeigen m_zeigen = nullptr;
 };
@@ -125,4 +117,4 @@ bool werkbankZeigen(const std::string& titel, const std::vector<WerkbankSchritt>
     return plugin->zeigen()(titel.c_str(), c.data(), int(c.size()), ergebnis.c_str()) != 0;
 }
 
-} // namespace riq
+} // namespace riq::lp

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace riq {
+namespace riq::lp {
 
 // One step of an evaluation as the window shows it: its name and the working picture after it.
 struct WerkbankSchritt {
@@ -27,4 +27,4 @@ bool werkbankMoeglich();
 bool werkbankZeigen(
     const std::string& titel, const std::vector<WerkbankSchritt>& schritte, const std::string& ergebnis);
 
-} // namespace riq
+} // namespace riq::lp

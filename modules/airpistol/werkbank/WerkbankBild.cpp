@@ -1,6 +1,6 @@
 #include "WerkbankBild.h"
 
-namespace riq {
+namespace riq::lp {
 
 QImage werkbankBild(const uint32_t* pixels, int width, int height)
 {
@@ -13,4 +13,4 @@ QImage werkbankBild(const uint32_t* pixels, int width, int height)
     return view.convertToFormat(QImage::Format_RGB32);
 }
 
-} // namespace riq
+} // namespace riq::lp

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace riq {
+namespace riq::lp {
 
 // The picture of width × height words 0xAARRGGBB (rows from the top) as a QImage of its own
 // (Format_RGB32), converted in one bulk operation: the words are already Qt's ARGB32 layout,
@@ -14,4 +14,4 @@ namespace riq {
 // the colours they are. No pixels or an empty size give a null image.
 QImage werkbankBild(const uint32_t* pixels, int width, int height);
 
-} // namespace riq
+} // namespace riq::lp

@@ -24,7 +24,7 @@
 #include <cmath>
 #include <functional>
 
-namespace riq {
+namespace riq::lp {
 
 namespace {
 
@@ -174,4 +174,4 @@ void WerkbankDialog::zeigePosition(QPointF scenePos)
     m_position->setText(QStringLiteral("x: %1  y: %2  Intensität: %3").arg(x).arg(y).arg(Bitmap32::Intensity(pixel)));
 }
 
-} // namespace riq
+} // namespace riq::lp

@@ -11,7 +11,7 @@ class QGraphicsPixmapItem;
 class QLabel;
 class QListWidget;
 
-namespace riq {
+namespace riq::lp {
 
 class ZoomAnsicht;
 
@@ -39,4 +39,4 @@ private:
 // True when the process runs a QApplication on the calling thread.
 bool werkbankFensterMoeglich();
 
-} // namespace riq
+} // namespace riq::lp

@@ -12,7 +12,7 @@
 RIQ_EXPORT int riqWerkbankMoeglich(void)
 {
     try {
-        return riq::werkbankFensterMoeglich() ? 1 : 0;
+        return riq::lp::werkbankFensterMoeglich() ? 1 : 0;
     } catch (...) {
         return 0;
     }
@@ -22,9 +22,9 @@ RIQ_EXPORT int riqWerkbankZeigen(
     const char* titel, const RiqWerkbankSchritt* schritte, int anzahl, const char* ergebnis)
 {
     try {
-        if (!riq::werkbankFensterMoeglich() || anzahl < 0 || (anzahl > 0 && !schritte))
+        if (!riq::lp::werkbankFensterMoeglich() || anzahl < 0 || (anzahl > 0 && !schritte))
             return 0;
-        riq::WerkbankDialog dialog(titel ? titel : "", std::span(schritte, std::size_t(anzahl)),
+        riq::lp::WerkbankDialog dialog(titel ? titel : "", std::span(schritte, std::size_t(anzahl)),
             ergebnis ? ergebnis : "", QApplication::activeWindow());
         return dialog.exec() == QDialog::Accepted ? 1 : 0;
     } catch (...) {

@@ -9,9 +9,16 @@ namespace riq::scanner {
 
 namespace {
 
+// A prepared input answer, kept as a flag and a text rather than an optional: GCC 12 falsely
+// warns (-Wmaybe-uninitialized) on a QString moved out of a queued std::optional at -O2.
+struct Eingabe {
+    bool abgebrochen = false;
+    QString text;
+};
+
 struct Vorbereitet {
     std::deque<MessageBox::Antwort> antworten;
-    std::deque<std::optional<QString>> eingaben;
+    std::deque<Eingabe> eingaben;
     bool testbetrieb = false;
     QStringList texte;
 };
@@ -72,9 +79,11 @@ std::optional<QString> MessageBox::eingabe(
     auto& v = vorbereitet();
     v.texte << frage;
     if (!v.eingaben.empty()) {
-        auto text = v.eingaben.front();
+        Eingabe eingabe = std::move(v.eingaben.front());
         v.eingaben.pop_front();
-        return text;
+        if (eingabe.abgebrochen)
+            return std::nullopt;
+        return eingabe.text;
     }
     if (v.testbetrieb)
         return std::nullopt;
@@ -92,7 +101,7 @@ void MessageBox::setNextAnswer(Antwort antwort)
 
 void MessageBox::setNextInput(std::optional<QString> text)
 {
-    vorbereitet().eingaben.push_back(std::move(text));
+    vorbereitet().eingaben.push_back(text ? Eingabe{false, std::move(*text)} : Eingabe{true, QString()});
 }
 
 void MessageBox::setTestbetrieb(bool an)

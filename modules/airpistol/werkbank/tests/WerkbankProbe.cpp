@@ -10,12 +10,11 @@
 #include "AuswertungsDaten.h"
 #include "ImageHandle.h"
 #include "ProgramFolder.h"
+#include "SharedLibrary.h"
 
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
-
-#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
@@ -66,13 +65,12 @@ int main(int argc, char** argv)
             bild = a;
     }
 
-    const std::string modul = (riq::programFolder() / "files.so").string();
-    void* handle = dlopen(modul.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        std::fprintf(stderr, "kann %s nicht laden: %s\n", modul.c_str(), dlerror());
+    riq::SharedLibrary modul = riq::SharedLibrary::load(riq::programFolder() / "files.so");
+    if (!modul) {
+        std::fprintf(stderr, "kann %s nicht laden: %s\n", modul.file().c_str(), modul.error().c_str());
         return 2;
     }
-    auto auswertung = reinterpret_cast<TDllAuswertung>(dlsym(handle, "auswertung"));
+    auto auswertung = modul.bind<TDllAuswertung>("auswertung");
     riq::ImageResult gelesen = riq::loadPictureFile(bild);
     if (!auswertung || !gelesen.ok()) {
         std::fprintf(stderr, "auswertung oder Bild fehlt: %s\n", gelesen.error.c_str());
@@ -88,6 +86,7 @@ int main(int argc, char** argv)
     const bool ok = auswertung(&image, puffer.data(), 2047, &daten);
     std::printf("%d\t%s\nfenster\t%d\n", ok ? 1 : 0, puffer.data(), gesehen ? 1 : 0);
     std::fflush(stdout);
-    dlclose(handle);
+    // files.so is unloaded while the application still runs, as a host drops a module.
+    modul.release();
     return 0;
 }

@@ -29,6 +29,7 @@
 #include <thread>
 
 using namespace riq;
+using namespace riq::lp;
 
 namespace {
 
