@@ -1,14 +1,40 @@
 #include "AuswertenStreifen.h"
 
 #include "ImageHandle.h"
-#include "ScheibenInfoFile.h"
+#include "TAuswertungsAblauf.h"
 #include "TModulListe.h"
 #include "TOhneFenster.h"
 #include "TZielStreifen.h"
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace riq::cli {
+
+namespace {
+
+// riqcli has no window: the workflow's showing goes nowhere.
+IAuswertungsAnzeige& OhneAnzeige()
+{
+    static IAuswertungsAnzeige keine;
+    return keine;
+}
+
+// The workflow reads only ".bmp" and ".jpg" and hands the module no picture for anything
+// else; riqcli says so at once instead.
+void FormatPruefen(const std::filesystem::path& bild)
+{
+    std::string endung = bild.extension().string();
+    std::transform(endung.begin(), endung.end(), endung.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (endung == ".bmp" || endung == ".jpg")
+        return;
+    const ImageResult gelesen = loadPictureFile(bild);
+    throw std::runtime_error(gelesen.ok() ? bild.string() + ": nur BMP- und JPG-Bilder werden ausgewertet"
+                                          : gelesen.error);
+}
+
+} // namespace
 
 StreifenAuswerter::StreifenAuswerter(const std::string& typ, int scheibenProScan, int schussProScheibe)
     : m_fenster(std::make_unique<TOhneFenster>())
@@ -24,6 +50,8 @@ StreifenAuswerter::StreifenAuswerter(const std::string& typ, int scheibenProScan
         m_streifen->Modul()->SetScheibenProScan(scheibenProScan);
         m_streifen->Aufbauen(*m_streifen->Modul());
     }
+    m_ablauf = std::make_unique<TAuswertungsAblauf>(*m_streifen, *m_fenster, OhneAnzeige());
+    m_ablauf->SetAnsteuerung(TAuswertungsAblauf::Bilddatei);
 }
 
 StreifenAuswerter::~StreifenAuswerter() = default;
@@ -33,24 +61,19 @@ BildErgebnis StreifenAuswerter::auswerten(const std::filesystem::path& bild)
     BildErgebnis ergebnis;
     ergebnis.bild = bild.string();
     try {
-        // A new sheet starts without the facts (the strip tilt) of the one before.
-        TScheibenInfoFile::Delete();
-        ImageResult picture = loadPictureFile(bild);
-        if (!picture.ok())
-            throw std::runtime_error(picture.error);
-        m_streifen->Auswerten(picture.bitmap);
+        FormatPruefen(bild);
+        // A new sheet starts without the pictures and facts (the strip tilt) of the one before.
+        m_ablauf->NeueScheibeAusfuehren(false);
+        m_ablauf->SetFernmodus(true);
+        struct FernmodusAus {
+            TAuswertungsAblauf& ablauf;
+            ~FernmodusAus() { ablauf.SetFernmodus(false); }
+        } fernmodusAus { *m_ablauf };
+        m_ablauf->ScheibeAuswerten(bild.string());
 
         const auto& rohtexte = m_streifen->Rohtexte();
-        for (int t = 0; t < m_streifen->Count() && t < static_cast<int>(rohtexte.size()); ++t) {
-            const TScheibe& karte = *m_streifen->Items(t);
-            ScheibenErgebnis scheibe;
-            scheibe.index = t;
-            scheibe.roh = rohtexte[static_cast<std::size_t>(t)];
-            // The distances are the module's own; everything scored comes from the card.
-            scheibe.schuesse = schuesseAusErgebnis(scheibe.roh);
-            nachKarteBewerten(scheibe, karte);
-            ergebnis.scheiben.push_back(std::move(scheibe));
-        }
+        for (int t = 0; t < m_streifen->Count() && t < static_cast<int>(rohtexte.size()); ++t)
+            ergebnis.scheiben.push_back(ausKarte(*m_streifen->Items(t), t, rohtexte[static_cast<std::size_t>(t)]));
     } catch (const std::exception& e) {
         ergebnis.fehler = e.what();
         ergebnis.scheiben.clear();

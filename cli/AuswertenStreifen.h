@@ -7,6 +7,7 @@
 #include <string>
 
 namespace riq {
+class TAuswertungsAblauf;
 class TModulListe;
 class TOhneFenster;
 class TZielStreifen;
@@ -14,9 +15,10 @@ class TZielStreifen;
 
 namespace riq::cli {
 
-// Evaluates pictures through the main program's own sheet and driver (TZielStreifen with the
-// modules registered in the program folder), so riqcli and the window take one path from a
-// picture to scored shots. One evaluator per process: the program has only one sheet.
+// Evaluates pictures through the main program's own evaluation workflow (TAuswertungsAblauf
+// on a sheet with the modules registered in the program folder), in the batch mode's way:
+// nothing is asked and nothing archived, the hit-count checks only log. One evaluator per
+// process: the program has only one sheet.
 class StreifenAuswerter {
 public:
     // typ "LP" (files.so) or "LG" (RIQ_LG.so with scheibenProScan cards per picture); tenths,
@@ -27,16 +29,16 @@ public:
     StreifenAuswerter(const StreifenAuswerter&) = delete;
     StreifenAuswerter& operator=(const StreifenAuswerter&) = delete;
 
-    // Reads the picture and evaluates it: per card its raw answer, its shots (ring, direction,
-    // Teiler as the card scores them; distance in mm from the answer) and its sum in tenths.
-    // Never throws; a failure (unreadable picture, "Error:" answer, wrong card count) is in
-    // `fehler` and no card is reported.
+    // Evaluates the picture (".bmp" or ".jpg") as "neue Scheibe" does: per card its raw
+    // answer and what the card holds. Never throws; a failure (unreadable picture, "Error:"
+    // answer, wrong card count) is in `fehler` and no card is reported.
     BildErgebnis auswerten(const std::filesystem::path& bild);
 
 private:
     std::unique_ptr<TOhneFenster> m_fenster;
     std::unique_ptr<TModulListe> m_module;
     std::unique_ptr<TZielStreifen> m_streifen;
+    std::unique_ptr<TAuswertungsAblauf> m_ablauf;
 };
 
 } // namespace riq::cli

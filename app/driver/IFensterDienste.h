@@ -1,13 +1,17 @@
 #pragma once
 
+#include <chrono>
+#include <string>
 #include <string_view>
 
 namespace riq {
 
-// What the evaluation driver needs of a window. The main window answers with real dialogs;
-// tests and riqcli answer without one.
+// The questions and messages of the evaluation driver and workflow. The main window answers
+// with real dialogs; riqcli and tests answer without one. Every text is UTF-8.
 class IFensterDienste {
 public:
+    using Zeitpunkt = std::chrono::system_clock::time_point;
+
     virtual ~IFensterDienste() = default;
 
     // Shows the RM III hint dialog (caption "RMIII-Hilfe", check box "diesen Dialog nicht mehr
@@ -16,6 +20,14 @@ public:
     virtual bool RMIIIHilfeZeigen(bool& nichtMehrAnzeigen) = 0;
     // Shows a message and waits until the operator has read it.
     virtual void Meldung(std::string_view text) = 0;
+    // Shows the message of an operation that failed.
+    virtual void FehlerMeldung(std::string_view text) = 0;
+    // A Yes/No question; true for Yes.
+    virtual bool JaNeinFrage(std::string_view text) = 0;
+    // An open-file dialog starting in ordner; empty when cancelled.
+    virtual std::string DateiWaehlen(std::string_view titel, std::string_view ordner, std::string_view filter) = 0;
+    // The archive entry dialog: remark and date of the cards to store. False when cancelled.
+    virtual bool ArchivEintragErfragen(std::string& bemerkung, Zeitpunkt& datum) = 0;
 };
 
 } // namespace riq

@@ -17,7 +17,7 @@ void TImgProcess::Binden(const std::filesystem::path& datei)
 
 std::string TImgProcess::ModulText() const
 {
-    return m_Handle.Datei().filename().string();
+    return m_Handle.file().filename().string();
 }
 
 void TImgProcess::Auswerten(Bitmap32& bild, std::span<char> puffer, const tAuswertungsDaten& einstellungen) const

@@ -3,7 +3,6 @@
 #include "IniFile.h"
 #include "Logger.h"
 #include "ProgramFolder.h"
-#include "TZielStreifen.h"
 
 #include <stdexcept>
 
@@ -112,15 +111,18 @@ void TScheibenauswertung::DebugSetzen() const
         m_setdebug(m_DebugWert);
 }
 
-void TScheibenauswertung::Einstellungen(TZielStreifen& streifen)
+bool TScheibenauswertung::Einstellungen(tAuswertungsDaten& einstellungen)
 {
     if (m_Ansteuerung == Bilddatei)
         m_Dienste.Meldung("keine Einstellung nötig, jedes Bild muss in 300 dpi Auflösung vorliegen!");
     if (!m_setup)
         throw std::runtime_error("can't find setup-fct");
-    tAuswertungsDaten kopie = streifen.Einstellungen();
-    if (m_setup(&kopie))
-        streifen.SetEinstellungen(kopie);
+    // The library sees a copy: a setup that fails half-way leaves the settings as they were.
+    tAuswertungsDaten kopie = einstellungen;
+    if (!m_setup(&kopie))
+        return false;
+    einstellungen = kopie;
+    return true;
 }
 
 } // namespace riq

@@ -10,7 +10,6 @@
 namespace riq {
 
 class TScheibe;
-class TZielStreifen;
 
 // The control library of the current input source: "rmIII.so" for the RM III machine (kind
 // 0), "scanner.so" for the scanner (1), "files.so" for picture files (2), loaded from the
@@ -46,11 +45,11 @@ public:
     void DebugSetzen() const;
     int DebugWert() const { return m_DebugWert; }
 
-    // The library's setup on a copy of the sheet's settings, which the sheet takes back when
-    // setup answers true. For picture files the message "keine Einstellung nötig, jedes Bild
-    // muss in 300 dpi Auflösung vorliegen!" comes first. Throws std::runtime_error
-    // "can't find setup-fct" without a bound library.
-    void Einstellungen(TZielStreifen& streifen);
+    // The library's setup on a copy of the settings, written back into einstellungen when
+    // setup answers true (the answer is returned). For picture files the message "keine
+    // Einstellung nötig, jedes Bild muss in 300 dpi Auflösung vorliegen!" comes first. Throws
+    // std::runtime_error "can't find setup-fct" without a bound library.
+    bool Einstellungen(tAuswertungsDaten& einstellungen);
 
     TScheibe* Scheibe() const { return m_Scheibe; }
     void SetScheibe(TScheibe* scheibe) { m_Scheibe = scheibe; }

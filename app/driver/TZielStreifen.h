@@ -72,6 +72,9 @@ public:
     // layout, the ring mode; then a new driver for the same input kind (picture files when
     // there was none), and the rebuilt sheet. Observers are told.
     void EinstellungenUebernehmen(const TEingaben& eingaben, const TModulListe& module);
+    // The setup dialog of the current input source's library on the sheet's settings, which
+    // the sheet takes back when the library confirms them (TScheibenauswertung::Einstellungen).
+    void ModulEinrichten() { m_Auswertung->Einstellungen(m_Einstellungen); }
     // Sets the shots per card of the sheet and every card.
     void SetzeSchussProScheibe(int n);
 

@@ -119,37 +119,31 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
     m_BildanzeigeForm->setWindowTitle("Originalbild");
     m_ObserverForm = std::make_unique<TObserverForm>();
 
-    // The sheet; a cleared sheet whose card is shown makes the window show the new target.
+    m_Dienste->SetArchivEintragForm(m_ArchivEintragForm.get());
+
+    // The sheet and the workflow on it, which shows what it does through this window.
     m_Streifen = std::make_unique<TZielStreifen>(*m_Dienste);
     m_Streifen->SetScheibenBeobachter(m_Beobachter);
     m_ObserverForm->SetStreifen(m_Streifen.get());
-    m_Streifen->SetClearHandler([this](TScheibenListe& liste) {
-        if (!m_AktuelleScheibe)
-            return;
-        bool betroffen
-            = m_AktuelleScheibe == static_cast<TScheibe*>(&liste.Gesamt()) || IstStreifenGesamt(m_AktuelleScheibe);
-        for (int i = 0; i < liste.Count() && !betroffen; ++i)
-            betroffen = liste.Items(i) == m_AktuelleScheibe;
-        if (betroffen)
-            ZeigeScheibe(nullptr);
-        m_StreifenGesamt = nullptr; // the sheet makes a new combined card when it is rebuilt
-    });
+    m_Ablauf = std::make_unique<TAuswertungsAblauf>(*m_Streifen, *m_Dienste, *this);
+    AnsteuerungAbgleichen();
     ScheibenSetupFrame->SetLayoutIndex(m_Streifen->ScheibenProScanIndex());
 
     PageControl1->setTabVisible(PageControl1->indexOf(BatchTabSheet), false);
-    m_Programmodus = FreiesSchiessen;
 
     m_Scanner = std::make_unique<TRIQScanner>();
     m_Streifen->SetScanner(m_Scanner.get());
+    m_Ablauf->SetScanner(m_Scanner.get());
 
     m_Daten = std::make_unique<TDataModule1>();
     try {
         m_Daten->open(programFolder());
-        m_ArchivOffen = true;
+        m_Ablauf->SetDaten(m_Daten.get(), true);
     } catch (const std::exception& e) {
         // Another program may hold the tables, or one is damaged. Evaluating needs neither, so
         // the window still opens; archiving tries again and reports what stands in its way.
         Logamsg(std::string("Archiv nicht geöffnet: ") + e.what());
+        m_Ablauf->SetDaten(m_Daten.get(), false);
         m_Dienste->Fehler(QString::fromStdString(std::string("Das Archiv kann nicht geöffnet werden:\n") + e.what()
             + "\nScheiben können ausgewertet werden; archiviert wird erst, wenn die Tabellen wieder frei sind."));
     }
@@ -166,15 +160,8 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
 
     PageControl1->setCurrentWidget(IntroTabSheet);
 
-    m_NeueScheibe = std::make_unique<TNeueScheibe>(1);
-    m_NeueScheibe->SetSchussProScheibe(m_Streifen->Einstellungen().SchussProScheibe);
-    try {
-        m_NeueScheibe->SetTyp(m_Streifen->Einstellungen().Typ);
-    } catch (const std::exception&) {
-        m_NeueScheibe->SetTyp(1);
-    }
-    ZeigeScheibe(m_NeueScheibe.get());
-    m_NeueScheibe->Notify();
+    ZeigeScheibe(&NeueScheibe());
+    NeueScheibe().Notify();
 
     IntroBildLaden();
 
@@ -204,14 +191,11 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
-    // The sheet and the targets go before the page that shows them.
-    if (m_Streifen)
-        m_Streifen->SetClearHandler({});
+    // The workflow, the sheet and the targets go before the page that shows them.
     if (Seite)
         Seite->ZeigeScheibe(nullptr);
-    m_AktuelleScheibe = nullptr;
+    m_Ablauf.reset();
     m_Streifen.reset();
-    m_NeueScheibe.reset();
     m_ObserverForm.reset();
     m_BildanzeigeForm.reset();
 }
@@ -312,11 +296,7 @@ void TMainForm::changeEvent(QEvent* event)
 void TMainForm::FormActivate()
 {
     doLog("say hello");
-    if (!m_AktuelleScheibe) {
-        close();
-        return;
-    }
-    m_AktuelleScheibe->Attach(m_ObserverForm->Beobachter());
+    AktuelleScheibe()->Attach(m_ObserverForm->Beobachter());
 
     const fs::path exe = executablePath();
     const auto produkt = LeseVersionsString(exe, viProductName).value_or("");
@@ -394,7 +374,7 @@ void TMainForm::Erstaktivierung()
     };
     m_Streifen->Beobachter().Attach(m_Beobachter);
     m_Scanner->Attach(m_Beobachter);
-    m_NeueScheibe->Attach(m_Beobachter);
+    NeueScheibe().Attach(m_Beobachter);
     try {
         m_Streifen->EinstellungenUebernehmen(gespeichert, m_Module);
     } catch (const std::exception& e) {
@@ -411,7 +391,7 @@ void TMainForm::Erstaktivierung()
     QuelleWaehlen();
     m_Scanner->Notify();
     ScheibenSetupFrame->Beobachter().Notify();
-    m_NeueScheibe->Notify();
+    NeueScheibe().Notify();
     PageControl1->setCurrentWidget(IntroTabSheet);
 }
 
@@ -426,7 +406,7 @@ void TMainForm::EinstellungenBeimBeendenSchreiben()
     try {
         TIniFile ini(TZielStreifen::EinstellungsDatei());
         ini.WriteInteger("Auswertung", "typ", QuellenIndex());
-        ini.WriteInteger("Serie", "Modus", m_Programmodus);
+        ini.WriteInteger("Serie", "Modus", Programmodus());
         ini.WriteInteger("Serie", "durchgangstyp", m_Durchgangstyp);
     } catch (const std::exception& e) {
         Logamsg(e.what());
@@ -439,7 +419,7 @@ void TMainForm::ProgrammodusSetzen(int modus)
 {
     if (modus != FreiesSchiessen && modus != Durchgang && modus != Wettkampf)
         modus = FreiesSchiessen;
-    m_Programmodus = modus;
+    m_Ablauf->SetProgrammodus(modus);
     ModusLabel->setText(modus == Durchgang ? "Serienerfassung" : modus == Wettkampf ? "Wettkampf" : "Einzelscheiben");
     Seite->SetSerieAufnehmenSichtbar(modus == Durchgang || m_SwitchSerie);
     BearbeitenZustandSetzen();
@@ -505,13 +485,12 @@ void TMainForm::Tastenbefehl(QChar zeichen)
         m_Befehlspuffer.clear();
     } else if (m_Befehlspuffer == "e:test") {
         m_Befehlspuffer.clear();
-        if (m_AktuelleScheibe) {
-            QRandomGenerator& zufall = *QRandomGenerator::global();
-            const int n = m_AktuelleScheibe->Schuesse().Count();
-            for (int i = 0; i < n; ++i)
-                m_AktuelleScheibe->NeuerSchuss("", false, zufall.bounded(3600) / 10.0, zufall.bounded(100) / 10.0);
-            m_AktuelleScheibe->Notify();
-        }
+        TScheibe& scheibe = *AktuelleScheibe();
+        QRandomGenerator& zufall = *QRandomGenerator::global();
+        const int n = scheibe.Schuesse().Count();
+        for (int i = 0; i < n; ++i)
+            scheibe.NeuerSchuss("", false, zufall.bounded(3600) / 10.0, zufall.bounded(100) / 10.0);
+        scheibe.Notify();
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "IAuswertungsAnzeige.h"
 #include "IObserver.h"
 #include "SharedLibrary.h"
+#include "TAuswertungsAblauf.h"
 #include "TModulListe.h"
 
 #include <QMainWindow>
@@ -41,23 +43,20 @@ class TScheibe;
 class TScheibenSetupFrame;
 class TZielStreifen;
 
-// An operation the operator abandoned on purpose ("Auswahl abgebrochen !"): it ends the
-// operation like any failure but shows nothing.
-class EAbort : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The main window "Automatische ScheibenAuswertung RIQ": the intro page, the input source and
-// sheet settings on "Datenquelle", the evaluation on "Aus&wertung", archiving, the batch mode
-// and the developer commands. It owns the sheet, the scanner wrapper, the module list, the
-// new-target object and the tables, and observes the targets, the sheet, the scanner and the
-// settings frame.
-class TMainForm : public QMainWindow {
+// sheet settings on "Datenquelle", the evaluation on "Aus&wertung", the batch mode and the
+// developer commands. It owns the sheet, the evaluation workflow (which owns the new-target
+// object), the scanner wrapper, the module list and the tables, shows what the workflow tells
+// it, and observes the targets, the sheet, the scanner and the settings frame.
+class TMainForm : public QMainWindow, public IAuswertungsAnzeige {
     Q_OBJECT
 public:
     // Program modes.
-    enum : int { FreiesSchiessen = 0, Durchgang = 20, Wettkampf = 30 };
+    enum : int {
+        FreiesSchiessen = TAuswertungsAblauf::FreiesSchiessen,
+        Durchgang = TAuswertungsAblauf::Durchgang,
+        Wettkampf = TAuswertungsAblauf::Wettkampf
+    };
 
     // Builds the window in the program folder (FormCreate): opens or creates the tables, loads
     // the scanner library and registers the modules. argumente is the command line (index 0
@@ -69,25 +68,27 @@ public:
 
     // ---- state ----
 
-    TScheibe* AktuelleScheibe() const { return m_AktuelleScheibe; }
-    int Programmodus() const { return m_Programmodus; }
+    TScheibe* AktuelleScheibe() const { return m_Ablauf->AktuelleScheibe(); }
+    int Programmodus() const { return m_Ablauf->Programmodus(); }
     bool AutoArchiv() const;
     void SetAutoArchiv(bool an);
-    bool Fernmodus() const { return m_Fernmodus; }
+    bool Fernmodus() const { return m_Ablauf->Fernmodus(); }
     // An image file used instead of asking while it exists (automatic mode).
-    void SetVorgabedatei(const QString& datei) { m_Vorgabedatei = datei; }
-    const QString& Vorgabedatei() const { return m_Vorgabedatei; }
-    const QString& Batchzeile() const { return m_Batchzeile; }
+    void SetVorgabedatei(const QString& datei) { m_Ablauf->SetVorgabedatei(datei.toStdString()); }
+    QString Vorgabedatei() const { return QString::fromStdString(m_Ablauf->Vorgabedatei()); }
+    QString Batchzeile() const { return QString::fromStdString(m_Ablauf->Batchzeile()); }
     // The reply of the last evaluation for remote control.
-    int AntwortCode() const { return m_AntwortCode; }
-    const QString& AntwortText() const { return m_AntwortText; }
+    int AntwortCode() const { return m_Ablauf->AntwortCode(); }
+    QString AntwortText() const { return QString::fromStdString(m_Ablauf->AntwortText()); }
+    // The evaluation workflow the window shows.
+    TAuswertungsAblauf& Ablauf() { return *m_Ablauf; }
 
     TZielStreifen& Streifen() { return *m_Streifen; }
     TDataModule1& Daten() { return *m_Daten; }
     TQtFensterDienste& Dienste() { return *m_Dienste; }
     TModulListe& Module() { return m_Module; }
     TRIQScanner& Scanner() { return *m_Scanner; }
-    TNeueScheibe& NeueScheibe() { return *m_NeueScheibe; }
+    TNeueScheibe& NeueScheibe() { return m_Ablauf->NeueScheibe(); }
     TArchivEintragForm& ArchivEintragForm() { return *m_ArchivEintragForm; }
     // The processed-image window ("Originalbild") and the debug observer window (switch "DBG").
     TBildanzeigeForm& BildanzeigeForm() { return *m_BildanzeigeForm; }
@@ -132,8 +133,6 @@ public:
     void StartBatchClick();
     void BatchEndeClick();
     void SaveResultClick();
-    // Adds a line to the batch log.
-    void BatchLog(const QString& zeile);
     // Writes the settings kept at exit ("Einstellungen.ini": [Auswertung] "typ", [Serie]
     // "Modus", "durchgangstyp"); failures are logged, never raised.
     void EinstellungenBeimBeendenSchreiben();
@@ -180,6 +179,20 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+
+    // ---- IAuswertungsAnzeige: what the workflow shows through the window ----
+
+    void ScheibeGezeigt(TScheibe& scheibe) override;
+    void ZielGewaehlt(int tag, const std::filesystem::path& bild) override;
+    void StreifenZurueckgesetzt() override;
+    void AnzeigeNeuAufbauen() override;
+    void AuswertungBeginnt() override;
+    void WettkampfseiteZeigen() override;
+    void BildZeigen(const std::filesystem::path& datei) override;
+    void ScheibenAnzahl(int n) override;
+    void ArchivierenMoeglich(bool moeglich) override;
+    void BatchLog(std::string_view zeile) override;
+    void Zwischendurch() override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* objekt, QEvent* event) override;
@@ -197,31 +210,24 @@ private:
     void QuelleWaehlen();
     void IntroBildLaden();
     void Erstaktivierung();
-    void BildHolenUndAuswerten(const QString& bilddatei);
-    void NachAuswertung();
-    void Archivieren();
-    // The archive table, opened again first when it could not be opened so far (another
-    // program held it); throws the table's message when it still cannot be opened.
-    TDbfTable& ArchivTabelle();
     void BearbeitenZustandSetzen();
     void SubjectChanged(ISubject& subjekt);
     void StreifenGeaendert();
     void ScannerGeaendert();
     void ScheibeGeaendert(TScheibe& scheibe);
     void FehlerZeigen(const QString& text);
-    void ScheibeVerlassen(TScheibe* scheibe);
-    bool IstStreifenGesamt(const TScheibe* scheibe) const;
-    void BildZeigen(const std::filesystem::path& datei);
+    // The input kind of the chosen source, told to the workflow.
+    void AnsteuerungAbgleichen();
     void SchussbildLaden();
 
     std::vector<std::string> m_Argumente;
     std::unique_ptr<TQtFensterDienste> m_Dienste;
     std::unique_ptr<TDataModule1> m_Daten;
-    bool m_ArchivOffen = false;
     std::unique_ptr<TRIQScanner> m_Scanner;
     TModulListe m_Module;
     std::unique_ptr<TZielStreifen> m_Streifen;
-    std::unique_ptr<TNeueScheibe> m_NeueScheibe;
+    // Declared after the sheet: it goes first, and lets go of the sheet's clear handler.
+    std::unique_ptr<TAuswertungsAblauf> m_Ablauf;
     std::unique_ptr<TArchivEintragForm> m_ArchivEintragForm;
     std::unique_ptr<TBildanzeigeForm> m_BildanzeigeForm;
     std::unique_ptr<TObserverForm> m_ObserverForm;
@@ -231,16 +237,7 @@ private:
     using TSchussbildExecute = void (*)(tAuswertungsDaten*);
     TSchussbildExecute m_SchussbildExecute = nullptr;
 
-    TScheibe* m_AktuelleScheibe = nullptr;
-    TScheibe* m_StreifenGesamt = nullptr; // the sheet's combined card since it was last shown
-    int m_Programmodus = FreiesSchiessen;
     int m_Durchgangstyp = 1;
-    bool m_Fernmodus = false;
-    QString m_Vorgabedatei;
-    QString m_Batchzeile;
-    QString m_Bildpfad;
-    int m_AntwortCode = 0;
-    QString m_AntwortText;
     QStringList m_QuellenItems;
     QButtonGroup* m_QuellenGruppe = nullptr;
     QVBoxLayout* m_QuellenLayout = nullptr;

@@ -173,6 +173,8 @@ void TMainForm::DatenquelleSeiteAufbauen()
     QuellenGroupBox->setObjectName("QuellenGroupBox");
     m_QuellenLayout = new QVBoxLayout(QuellenGroupBox);
     m_QuellenGruppe = new QButtonGroup(this);
+    // Every change of the choice, also one made in code, reaches the workflow.
+    connect(m_QuellenGruppe, &QButtonGroup::idToggled, this, [this](int, bool) { AnsteuerungAbgleichen(); });
     connect(m_QuellenGruppe, &QButtonGroup::idClicked, this, [this](int) {
         try {
             QuelleWaehlen();
@@ -242,7 +244,11 @@ void TMainForm::DatenquelleSeiteAufbauen()
     layout->addLayout(mitte, 2);
     layout->addLayout(rechts, 1);
     PageControl1->addTab(DatenquelleTabSheet, "Datenquelle");
-    connect(AutomatischCheckBox, &QCheckBox::toggled, this, [this](bool) { BearbeitenZustandSetzen(); });
+    connect(AutomatischCheckBox, &QCheckBox::toggled, this, [this](bool an) {
+        if (m_Ablauf)
+            m_Ablauf->SetAutoArchiv(an);
+        BearbeitenZustandSetzen();
+    });
 }
 
 void TMainForm::AuswertungSeiteAufbauen()
@@ -385,6 +391,7 @@ void TMainForm::QuellenNeuAufbauen(int index)
         m_QuellenLayout->insertWidget(i, knopf);
     }
     SetQuellenIndex(index);
+    AnsteuerungAbgleichen();
 }
 
 } // namespace riq

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -44,6 +45,40 @@ bool TQtFensterDienste::RMIIIHilfeZeigen(bool& nichtMehrAnzeigen)
 void TQtFensterDienste::Meldung(std::string_view text)
 {
     Hinweis(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+namespace {
+
+QString Q(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+void TQtFensterDienste::FehlerMeldung(std::string_view text)
+{
+    Fehler(Q(text));
+}
+
+bool TQtFensterDienste::JaNeinFrage(std::string_view text)
+{
+    return Frage(Q(text));
+}
+
+std::string TQtFensterDienste::DateiWaehlen(std::string_view titel, std::string_view ordner, std::string_view filter)
+{
+    return DateiOeffnen(Q(titel), Q(ordner), Q(filter)).toStdString();
+}
+
+bool TQtFensterDienste::ArchivEintragErfragen(std::string& bemerkung, Zeitpunkt& datum)
+{
+    if (!m_ArchivEintragForm || !ArchivEintragAbfragen(*m_ArchivEintragForm))
+        return false;
+    bemerkung = m_ArchivEintragForm->Bemerkung().toStdString();
+    const QDateTime mitternacht(m_ArchivEintragForm->Datum(), QTime(0, 0));
+    datum = std::chrono::system_clock::from_time_t(mitternacht.toSecsSinceEpoch());
+    return true;
 }
 
 void TQtFensterDienste::Hinweis(const QString& text)

@@ -27,6 +27,14 @@ public:
     bool RMIIIHilfeZeigen(bool& nichtMehrAnzeigen) override;
     // An information box; returns when the operator has closed it.
     void Meldung(std::string_view text) override;
+    // These go to the window's own dialogs below (Fehler, Frage, DateiOeffnen, and the
+    // archive entry dialog set with SetArchivEintragForm), so a test answers them there.
+    void FehlerMeldung(std::string_view text) override;
+    bool JaNeinFrage(std::string_view text) override;
+    std::string DateiWaehlen(std::string_view titel, std::string_view ordner, std::string_view filter) override;
+    // False without an archive entry dialog.
+    bool ArchivEintragErfragen(std::string& bemerkung, Zeitpunkt& datum) override;
+    void SetArchivEintragForm(TArchivEintragForm* form) { m_ArchivEintragForm = form; }
 
     // ---- the window's own dialogs ----
 
@@ -47,6 +55,7 @@ public:
 
 private:
     QPointer<QWidget> m_Eltern;
+    TArchivEintragForm* m_ArchivEintragForm = nullptr;
 };
 
 } // namespace riq

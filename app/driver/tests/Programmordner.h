@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IFensterDienste.h"
+#include "TOhneFenster.h"
 #include "TempDir.h"
 
 #include <filesystem>
@@ -28,8 +28,9 @@ private:
     TempDir m_ordner;
 };
 
-// The window services of a test: records messages, answers the RM III hint as told.
-class TestFenster : public IFensterDienste {
+// The window services of a test: records messages, answers the RM III hint as told, and
+// otherwise answers as riqcli does.
+class TestFenster : public TOhneFenster {
 public:
     bool RMIIIHilfeZeigen(bool& nichtMehrAnzeigen) override
     {

@@ -254,7 +254,7 @@ TEST(Scheibenauswertung, PictureFileSetupShowsThe300DpiMessageAndStillCallsSetup
     TModulListe module = TModulListe::Registrieren();
     TZielStreifen streifen(fenster);
     streifen.EinstellungenUebernehmen(eingaben("Luftpistole", 0, "5"), module);
-    streifen.Auswertung().Einstellungen(streifen);
+    streifen.ModulEinrichten();
     EXPECT_EQ(fenster.meldungen,
         std::vector<std::string> { "keine Einstellung nötig, jedes Bild muss in 300 dpi Auflösung vorliegen!" });
     EXPECT_EQ(streifen.Einstellungen().SchussProScheibe, 5); // files.so's setup answers false

@@ -4,7 +4,8 @@
 // logs) stays in that folder. One line per fact, fields separated by tabs:
 //
 //   airrifle_probe --scheiben N [--schuss N] BILD
-//       the evaluation of riqcli (auswertenLG): "FEHLER\t<text>", or per card
+//       the evaluation of riqcli and the main program (the evaluation workflow on a sheet of N
+//       cards): "FEHLER\t<text>", or per card (its size from the card picture the module wrote)
 //       "KARTE\t<index>\t<breite>x<hoehe>\t<roh>" and per shot
 //       "SCHUSS\t<index>\t<abstand_mm>\t<winkel>\t<ring>"; then "KIPPWINKEL\t<value>"
 //   airrifle_probe --roh [--text T] [--laenge N] [--bytes] [--ohne-bild] [--ohne-rueckruf]
@@ -15,10 +16,12 @@
 //       --bytes hands the file's bytes to the module unchanged (for damaged files).
 //   airrifle_probe --symbole NAME...   "SYMBOL\t<0|1>\t<name>" per name, and setup/setdebug
 
-#include "AuswertenLG.h"
+#include "AuswertenStreifen.h"
 #include "BmpFormat.h"
 #include "ImageHandle.h"
+#include "ProgramFolder.h"
 #include "ScheibenInfoFile.h"
+#include "SharedLibrary.h"
 
 #include <charconv>
 #include <clocale>
@@ -62,14 +65,15 @@ int32_t rueckruf(RiqImage* bild, const char* text)
     return 1;
 }
 
-int auswerten(const cli::ModulBibliothek& modul, const std::string& bild, int scheiben, int schuss)
+int auswerten(const std::string& bild, int scheiben, int schuss)
 {
-    std::vector<Bitmap32> bilder;
-    const cli::BildErgebnis e = cli::auswertenLG(modul, bild, scheiben, schuss, &bilder);
+    cli::StreifenAuswerter auswerter("LG", scheiben, schuss);
+    const cli::BildErgebnis e = auswerter.auswerten(bild);
     if (e.fehler)
         zeile("FEHLER\t" + *e.fehler);
     for (const cli::ScheibenErgebnis& s : e.scheiben) {
-        const Bitmap32& b = bilder.at(std::size_t(s.index));
+        const ImageResult karte = readBmpFile(programFolder() / ("lgscheibe_" + std::to_string(s.index) + ".bmp"));
+        const Bitmap32& b = karte.bitmap;
         zeile("KARTE\t" + std::to_string(s.index) + "\t" + std::to_string(b.width()) + "x" + std::to_string(b.height())
             + "\t" + s.roh);
         for (const cli::Schuss& schuss : s.schuesse)
@@ -86,7 +90,7 @@ struct Roh {
     bool bytes = false, ohneBild = false, ohneRueckruf = false, ohneDaten = false, entwickler = false;
 };
 
-int roh(const cli::ModulBibliothek& modul, const std::string& datei, const Roh& r)
+int roh(const SharedLibrary& modul, const std::string& datei, const Roh& r)
 {
     Bitmap32 bild;
     RoheBytes bytes;
@@ -112,10 +116,10 @@ int roh(const cli::ModulBibliothek& modul, const std::string& datei, const Roh& 
     RiqImage* zeiger = r.ohneBild ? nullptr : &image;
     bool ok = false;
     if (r.entwickler) {
-        const auto f = reinterpret_cast<TDllAuswertung>(modul.symbol("auswertung"));
+        const auto f = modul.require<TDllAuswertung>("auswertung");
         ok = f(zeiger, puffer.data(), r.laenge, r.ohneDaten ? nullptr : &daten);
     } else {
-        const auto f = reinterpret_cast<TDllAuswertfctMitCB>(modul.symbol("auswertfctMitCB"));
+        const auto f = modul.require<TDllAuswertfctMitCB>("auswertfctMitCB");
         ok = f(zeiger, puffer.data(), r.laenge, r.ohneDaten ? nullptr : &daten, r.ohneRueckruf ? nullptr : rueckruf);
     }
     for (std::size_t i = kapazitaet; i < puffer.size(); ++i)
@@ -134,26 +138,21 @@ int main(int argc, char** argv)
     std::setlocale(LC_ALL, "");
     std::vector<std::string> a(argv + 1, argv + argc);
     try {
-        const cli::ModulBibliothek modul("RIQ_LG.so");
+        const SharedLibrary modul = SharedLibrary::open(programFolder() / "RIQ_LG.so");
         if (!a.empty() && a[0] == "--symbole") {
             for (std::size_t i = 1; i < a.size(); ++i) {
-                bool da = true;
-                try {
-                    modul.symbol(a[i].c_str());
-                } catch (const std::exception&) {
-                    da = false;
-                }
+                const bool da = modul.symbol(a[i].c_str()) != nullptr;
                 zeile(std::string("SYMBOL\t") + (da ? "1" : "0") + "\t" + a[i]);
             }
             tAuswertungsDaten daten { stLG, 0, 0, 0, 1 }, kopie = daten;
-            const bool s = reinterpret_cast<TDllSetup>(modul.symbol("setup"))(&kopie);
+            const bool s = modul.require<TDllSetup>("setup")(&kopie);
             zeile(std::string("SETUP\t") + (s ? "1" : "0") + "\t"
                 + (std::memcmp(&kopie, &daten, sizeof daten) == 0 ? "unveraendert" : "veraendert"));
-            const bool d = reinterpret_cast<TDllSetDebug>(modul.symbol("setdebug"))(3);
+            const bool d = modul.require<TDllSetDebug>("setdebug")(3);
             zeile(std::string("SETDEBUG\t") + (d ? "1" : "0"));
             return 0;
         }
-        int scheiben = 0, schuss = 1;
+        int scheiben = 1, schuss = 1;
         bool mitRoh = false;
         Roh r;
         std::string bild;
@@ -182,7 +181,7 @@ int main(int argc, char** argv)
             else
                 bild = a[i];
         }
-        const int status = mitRoh ? roh(modul, bild, r) : auswerten(modul, bild, scheiben, schuss);
+        const int status = mitRoh ? roh(modul, bild, r) : auswerten(bild, scheiben, schuss);
         std::fflush(stdout);
         return status;
     } catch (const std::exception& e) {

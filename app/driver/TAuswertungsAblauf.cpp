@@ -1,0 +1,474 @@
+#include "TAuswertungsAblauf.h"
+
+#include "AppLog.h"
+#include "BmpFormat.h"
+#include "CommaText.h"
+#include "IniFile.h"
+#include "JpegFormat.h"
+#include "ProgramFolder.h"
+#include "ScheibenCodes.h"
+#include "ScheibenInfoFile.h"
+#include "TDataModule1.h"
+#include "TDurchschnittsScheibe.h"
+#include "TNeueScheibe.h"
+#include "TRIQScanner.h"
+#include "TZielStreifen.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <map>
+
+namespace riq {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Keeps the scanner unsymmetric while a picture file is evaluated and restores the flag on
+// every way out.
+class SymmetrieAus {
+public:
+    SymmetrieAus(TRIQScanner* scanner, bool aktiv)
+        : m_Scanner(scanner)
+        , m_Vorher(aktiv && scanner && scanner->IstSymmetrisch())
+    {
+        if (m_Vorher)
+            m_Scanner->SetzeSymmetrisch(false);
+    }
+    ~SymmetrieAus()
+    {
+        if (!m_Vorher)
+            return;
+        try {
+            m_Scanner->SetzeSymmetrisch(true);
+        } catch (const std::exception& e) {
+            Logamsg(e.what());
+        }
+    }
+    SymmetrieAus(const SymmetrieAus&) = delete;
+    SymmetrieAus& operator=(const SymmetrieAus&) = delete;
+
+private:
+    TRIQScanner* m_Scanner;
+    bool m_Vorher;
+};
+
+// A sum as the batch log has always shown it: shortest form, six significant digits, a point
+// whatever the locale.
+std::string SummenText(double wert)
+{
+    char text[32];
+    const auto ende = std::to_chars(text, text + sizeof text, wert, std::chars_format::general, 6).ptr;
+    return std::string(text, ende);
+}
+
+std::string KleineEndung(const std::string& datei)
+{
+    std::string endung = fs::path(datei).extension().string();
+    if (!endung.empty())
+        endung.erase(0, 1);
+    std::transform(endung.begin(), endung.end(), endung.begin(), [](unsigned char c) { return std::tolower(c); });
+    return endung;
+}
+
+// The items "key=value" of a batch line, by key.
+std::map<std::string, std::string> BatchFelder(const std::string& zeile)
+{
+    std::map<std::string, std::string> felder;
+    for (const std::string& item : splitCommaText(zeile)) {
+        const auto gleich = item.find('=');
+        if (gleich != std::string::npos)
+            felder.emplace(item.substr(0, gleich), item.substr(gleich + 1));
+    }
+    return felder;
+}
+
+std::string Wert(const std::map<std::string, std::string>& felder, const std::string& key)
+{
+    const auto it = felder.find(key);
+    return it == felder.end() ? std::string() : it->second;
+}
+
+} // namespace
+
+TAuswertungsAblauf::TAuswertungsAblauf(TZielStreifen& streifen, IFensterDienste& dienste, IAuswertungsAnzeige& anzeige)
+    : m_Streifen(streifen)
+    , m_Dienste(dienste)
+    , m_Anzeige(anzeige)
+    , m_NeueScheibe(std::make_unique<TNeueScheibe>(1))
+{
+    m_NeueScheibe->SetSchussProScheibe(m_Streifen.Einstellungen().SchussProScheibe);
+    try {
+        m_NeueScheibe->SetTyp(m_Streifen.Einstellungen().Typ);
+    } catch (const std::exception&) {
+        m_NeueScheibe->SetTyp(1);
+    }
+    m_AktuelleScheibe = m_NeueScheibe.get();
+    // A cleared sheet whose card is shown makes the workflow show the new target.
+    m_Streifen.SetClearHandler([this](TScheibenListe& liste) {
+        bool betroffen = m_AktuelleScheibe == static_cast<TScheibe*>(&liste.Gesamt())
+            || IstStreifenGesamt(m_AktuelleScheibe);
+        for (int i = 0; i < liste.Count() && !betroffen; ++i)
+            betroffen = liste.Items(i) == m_AktuelleScheibe;
+        if (betroffen)
+            ZeigeScheibe(nullptr);
+        m_StreifenGesamt = nullptr; // the sheet makes a new combined card when it is rebuilt
+    });
+}
+
+TAuswertungsAblauf::~TAuswertungsAblauf()
+{
+    m_Streifen.SetClearHandler({});
+}
+
+void TAuswertungsAblauf::SetDaten(TDataModule1* daten, bool offen)
+{
+    m_Daten = daten;
+    m_DatenOffen = daten && offen;
+}
+
+void TAuswertungsAblauf::QuelleWaehlen()
+{
+    m_Streifen.Auswertung().AnsteuerungWaehlen(m_Ansteuerung);
+}
+
+void TAuswertungsAblauf::FehlerMelden(std::string_view text)
+{
+    if (m_Fernmodus)
+        m_Anzeige.BatchLog(text);
+    else
+        m_Dienste.FehlerMeldung(text);
+}
+
+// ---- "neue Scheibe" ----
+
+void TAuswertungsAblauf::LetztenLaufLoeschen()
+{
+    const fs::path ordner = programFolder();
+    std::error_code fehler;
+    fs::remove(ordner / "work.bmp", fehler);
+    for (const auto& eintrag : fs::directory_iterator(ordner, fehler)) {
+        const std::string name = eintrag.path().filename().string();
+        if (name.starts_with("lgscheibe_") && name.ends_with(".bmp"))
+            fs::remove(eintrag.path(), fehler);
+    }
+    TScheibenInfoFile::Delete();
+}
+
+void TAuswertungsAblauf::NeueScheibeAusfuehren(bool auswerten)
+{
+    try {
+        QuelleWaehlen();
+        m_Streifen.AlleZuruecksetzen();
+        m_Anzeige.StreifenZurueckgesetzt();
+
+        if (TScheibe* erste = m_Streifen.Items(0))
+            m_NeueScheibe->UebernehmeVon(*erste, false);
+        else
+            m_NeueScheibe->Schuesse().Clear();
+        ZeigeScheibe(m_NeueScheibe.get());
+
+        if (m_Programmodus == Wettkampf) {
+            // Competitions come later; none can be running yet.
+            m_Dienste.Meldung("Bitte erst Wettkampf starten");
+            m_Anzeige.WettkampfseiteZeigen();
+        } else {
+            LetztenLaufLoeschen();
+            m_AktuelleScheibe->Zuruecksetzen();
+            m_Anzeige.AnzeigeNeuAufbauen();
+
+            if (auswerten) {
+                QuelleWaehlen();
+                ScheibeAuswerten();
+            }
+            Zielwahl(m_Streifen.Count() < 2 ? 1 : 0);
+        }
+    } catch (const EAbort&) {
+        // The operator cancelled: nothing to show.
+    } catch (const std::exception& e) {
+        FehlerMelden(e.what());
+    }
+    m_AntwortCode = 100;
+    m_AntwortText = m_Streifen.Gesamt().TrefferText(m_Streifen.Einstellungen().RingAuswertung);
+}
+
+void TAuswertungsAblauf::ScheibeAuswerten(const std::string& bilddatei)
+{
+    m_Anzeige.AuswertungBeginnt();
+    const int art = m_Streifen.Auswertung().Ansteuerung().value_or(Bilddatei);
+    const SymmetrieAus symmetrie(m_Scanner, art == Bilddatei);
+
+    m_Anzeige.ArchivierenMoeglich(false);
+    m_AktuelleScheibe->SetSOID(0); // the current shooter comes with the shooter register
+    std::error_code fehler;
+    fs::remove(programFolder() / "newimage.bmp", fehler);
+    Logamsg("Auswertung gestartet");
+    m_Anzeige.Zwischendurch();
+
+    std::string datei;
+    if (art == Bilddatei) {
+        if (!bilddatei.empty()) {
+            datei = bilddatei;
+        } else if (!m_Vorgabedatei.empty() && fs::exists(m_Vorgabedatei, fehler)) {
+            datei = m_Vorgabedatei;
+        } else {
+            TIniFile riqIni(programFolder() / "RIQ.ini");
+            const std::string vorgabe = (programFolder() / ScheibentypText(m_AktuelleScheibe->Typ())).string();
+            const std::string ordner = riqIni.ReadString("ImportPfad", "Pfad", vorgabe);
+            datei = m_Dienste.DateiWaehlen("Bilddatei öffnen", ordner, "Bilddateien (*.bmp *.jpg)");
+            if (datei.empty())
+                throw EAbort("Auswahl abgebrochen !");
+            riqIni.WriteString("ImportPfad", "Pfad", fs::absolute(fs::path(datei)).parent_path().string());
+        }
+    }
+
+    BildHolenUndAuswerten(datei);
+
+    m_Anzeige.AnzeigeNeuAufbauen();
+    Logamsg("Auswertung beendet");
+
+    if (m_Streifen.Count() < 2) {
+        TScheibe* scheibe = m_Streifen.Items(0);
+        if (!scheibe)
+            throw std::runtime_error("keine Scheibe im Streifen");
+        ZeigeScheibe(scheibe);
+        const int soll = m_Streifen.Einstellungen().SchussProScheibe;
+        const int anzahl = scheibe->Schuesse().Count();
+        if (anzahl < soll) {
+            if (m_Fernmodus) {
+                m_Anzeige.BatchLog("RIQ erkennt zuwenig Treffer !");
+            } else if (m_Dienste.JaNeinFrage("Achtung \nAuswertung erkennt zuwenig Treffer !\n"
+                           + std::to_string(soll - anzahl) + " Treffer setzen !")) {
+                // Setting hits by hand comes with hit correction; the card stays as it is.
+                return;
+            }
+        } else if (anzahl > soll) {
+            Logamsg("Auswertung erkennt zuviele Treffer (" + std::to_string(anzahl)
+                + ") ! Scheibe kann nicht gewertet werden !");
+            if (m_Fernmodus)
+                m_Anzeige.BatchLog("RIQ erkennt zuviele Treffer !");
+            else
+                throw std::runtime_error("Achtung \nAuswertung erkennt zuviele Treffer (" + std::to_string(anzahl)
+                    + ")!" + "\n" + "Scheibe kann nicht gewertet werden !");
+        }
+    } else {
+        m_Anzeige.ScheibenAnzahl(m_Streifen.Count());
+        m_StreifenGesamt = &m_Streifen.Durchschnittsscheibe();
+        ZeigeScheibe(m_StreifenGesamt);
+        const int soll = m_Streifen.Einstellungen().SchussProScheibe;
+        bool falsch = false;
+        for (int i = 0; i < m_Streifen.Count(); ++i)
+            falsch = falsch || m_Streifen.Items(i)->Schuesse().Count() != soll;
+        if (falsch) {
+            if (m_Fernmodus)
+                m_Anzeige.BatchLog("RIQ erkennt falsche Schussanzahl !");
+            else
+                m_Dienste.Meldung("Für eine oder mehrere Scheiben wurde die falsche Anzahl Schüsse detektiert !\n"
+                                  "Sie sind rot markiert !");
+        }
+        m_Streifen.Beobachter().Notify();
+    }
+
+    NachAuswertung();
+
+    if (m_Fernmodus) {
+        const int ring = m_Streifen.Einstellungen().RingAuswertung;
+        m_Anzeige.BatchLog("ergebnis:" + m_AktuelleScheibe->TrefferText(ring));
+        m_Anzeige.BatchLog("ergebnis:" + SummenText(m_AktuelleScheibe->Summe(ring)));
+    }
+}
+
+void TAuswertungsAblauf::BildHolenUndAuswerten(const std::string& datei)
+{
+    const int art = m_Streifen.Auswertung().Ansteuerung().value_or(Bilddatei);
+    const fs::path ordner = programFolder();
+    Bitmap32 bild;
+    if (art == Bilddatei) {
+        if (!m_Fernmodus) {
+            const int typ = m_AktuelleScheibe->Typ();
+            const std::vector<std::string> zeile { "file=" + datei, "comand=interpret",
+                typ == 1       ? "typ=LP"
+                    : typ == 2 ? "typ=LG"
+                    : typ == 5 ? "typ=KK"
+                               : "typ=?",
+                "schuss=" + std::to_string(m_Streifen.Einstellungen().SchussProScheibe) };
+            m_Batchzeile = joinCommaText(zeile);
+        }
+        // Only these two are pictures of a scan; with another file the module gets no picture
+        // and says so itself.
+        const std::string endung = KleineEndung(datei);
+        ImageResult gelesen;
+        if (endung == "jpg")
+            gelesen = readJpegFile(fs::path(datei));
+        else if (endung == "bmp")
+            gelesen = readBmpFile(fs::path(datei));
+        if (!gelesen.ok())
+            throw std::runtime_error(gelesen.error);
+        bild = std::move(gelesen.bitmap);
+        if (!bild.empty()) {
+            const SaveResult gesichert = writeBmpFile(bild, ordner / "work.bmp");
+            if (!gesichert.error.empty())
+                Logamsg(gesichert.error);
+        }
+        m_Bildpfad = datei;
+        if (!bild.empty())
+            m_Anzeige.BildZeigen(ordner / "work.bmp");
+    } else if (art == Scanner) {
+        TScheibenTypModul* modul = m_Streifen.Modul();
+        if (!modul)
+            throw std::runtime_error("moduletype nicht gesetzt");
+        if (!m_Scanner)
+            throw std::runtime_error("kein RIQ-Scanner verfügbar !");
+        double x = modul->ScanbereichX();
+        double y = modul->ScanbereichY();
+        if (m_Scanner->IstSymmetrisch() && modul->ScheibenProScan() == 10) {
+            x = 7;
+            y = 59;
+        } else if (m_Scanner->IstSymmetrisch() && modul->ScheibenProScan() == 5) {
+            x = 7;
+            y = 35;
+        }
+        m_Scanner->Scannen(bild, x, y);
+        const fs::path scan = ordner / (modul->Name() + ".bmp");
+        for (const fs::path& ziel : { scan, ordner / "work.bmp" }) {
+            const SaveResult gesichert = writeBmpFile(bild, ziel);
+            if (!gesichert.error.empty())
+                Logamsg(gesichert.error);
+        }
+        m_Bildpfad = scan.string();
+        m_Anzeige.BildZeigen(scan);
+    }
+
+    ZeigeScheibe(m_NeueScheibe.get());
+    m_NeueScheibe->Schuesse().Clear();
+    m_Anzeige.Zwischendurch();
+    m_Streifen.Auswerten(bild);
+}
+
+void TAuswertungsAblauf::NachAuswertung()
+{
+    // Outside a running competition (there is none yet).
+    m_Anzeige.ArchivierenMoeglich(true);
+    if (m_AutoArchiv)
+        Archivieren();
+    for (INachAuswertung* schritt : m_NachAuswertung)
+        schritt->NachAuswertung(*this);
+}
+
+// ---- archiving ----
+
+TDbfTable& TAuswertungsAblauf::ArchivTabelle()
+{
+    if (!m_Daten)
+        throw std::runtime_error("Das Archiv ist nicht verfügbar.");
+    if (!m_DatenOffen) {
+        m_Daten->open(programFolder());
+        m_DatenOffen = true;
+    }
+    return m_Daten->ArchivCBTable;
+}
+
+void TAuswertungsAblauf::Archivieren()
+{
+    TScheibe* scheibe = m_AktuelleScheibe;
+    if (!scheibe)
+        return;
+    std::string bemerkung;
+    IFensterDienste::Zeitpunkt datum {};
+    if (scheibe == m_StreifenGesamt) {
+        if (!m_Dienste.JaNeinFrage("alle Scheiben auf einmal speichern ?"))
+            return;
+        if (!m_Dienste.ArchivEintragErfragen(bemerkung, datum))
+            throw std::runtime_error("Abbruch durch Benutzer");
+        for (int i = m_Streifen.Count() - 1; i >= 0; --i) {
+            TScheibe& karte = *m_Streifen.Items(i);
+            karte.SetDatum(datum);
+            karte.SetBemerkung(bemerkung + "_" + std::to_string(i + 1));
+            karte.SetSOID(0);
+            karte.Save(ArchivTabelle());
+        }
+        m_Dienste.Meldung("Alle Scheiben gespeichert.");
+        scheibe->Notify();
+        return;
+    }
+    if (dynamic_cast<TDurchschnittsScheibe*>(scheibe))
+        return;
+
+    if (scheibe->OID() > 0) {
+        if (m_Dienste.JaNeinFrage("Scheibe ist bereits im Archiv gespeichert !\nÜberschreiben ?")) {
+            scheibe->Save(ArchivTabelle());
+            return;
+        }
+        const auto schluessel = scheibe->OID();
+        scheibe->setOID(0);
+        if (!m_Dienste.JaNeinFrage("Scheibe im Archiv speichern ?")) {
+            scheibe->setOID(schluessel);
+            return;
+        }
+    }
+    if (!m_Dienste.ArchivEintragErfragen(bemerkung, datum))
+        throw std::runtime_error("Abbruch durch Benutzer");
+    scheibe->SetBemerkung(bemerkung);
+    scheibe->SetDatum(datum);
+    scheibe->SetSOID(0);
+    scheibe->setOID(0);
+    scheibe->Save(ArchivTabelle());
+    scheibe->Notify();
+}
+
+// ---- batch lines ----
+
+void TAuswertungsAblauf::BatchzeileAusfuehren(const std::string& zeile)
+{
+    m_Anzeige.BatchLog("line:" + zeile);
+    const auto felder = BatchFelder(zeile);
+    const std::string typ = Wert(felder, "typ");
+    m_Anzeige.BatchLog("comand:" + Wert(felder, "comand"));
+    m_Anzeige.BatchLog("file:" + Wert(felder, "file"));
+    m_Anzeige.BatchLog("typ:" + typ);
+    m_Anzeige.BatchLog("result:" + Wert(felder, "result"));
+    m_Fernmodus = true;
+    try {
+        if (typ.find("LP") != std::string::npos)
+            m_AktuelleScheibe->SetTyp(1);
+        else if (typ.find("LG") != std::string::npos)
+            m_AktuelleScheibe->SetTyp(2);
+        QuelleWaehlen();
+        ScheibeAuswerten(Wert(felder, "file"));
+    } catch (const std::exception&) {
+        m_Anzeige.BatchLog("Fehler bei Zeile:" + zeile);
+        Logamsg("Batchmodefehler: Fehler bei Zeile:" + zeile);
+    }
+    m_Fernmodus = false;
+}
+
+// ---- showing targets ----
+
+void TAuswertungsAblauf::ZeigeScheibe(TScheibe* scheibe)
+{
+    m_AktuelleScheibe = scheibe ? scheibe : m_NeueScheibe.get();
+    m_Anzeige.ScheibeGezeigt(*m_AktuelleScheibe);
+}
+
+void TAuswertungsAblauf::Zielwahl(int tag)
+{
+    TScheibe* scheibe = nullptr;
+    if (tag == 0) {
+        // A rebuilt sheet brings a new combined card: remember the one shown.
+        m_StreifenGesamt = &m_Streifen.Durchschnittsscheibe();
+        scheibe = m_StreifenGesamt;
+    } else {
+        scheibe = m_Streifen.Items(tag - 1);
+    }
+    if (!scheibe)
+        return;
+    ZeigeScheibe(scheibe);
+    scheibe->Notify();
+    const fs::path bild
+        = tag < 0 ? programFolder() / "work.bmp" : programFolder() / ("lgscheibe_" + std::to_string(tag - 1) + ".bmp");
+    std::error_code fehler;
+    m_Anzeige.ZielGewaehlt(tag, fs::exists(bild, fehler) ? bild : fs::path());
+}
+
+} // namespace riq

@@ -1,0 +1,158 @@
+#pragma once
+
+#include "IAuswertungsAnzeige.h"
+#include "IFensterDienste.h"
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace riq {
+
+class TDataModule1;
+class TDbfTable;
+class TNeueScheibe;
+class TRIQScanner;
+class TScheibe;
+class TScheibenListe;
+class TZielStreifen;
+class TAuswertungsAblauf;
+
+// An operation the operator abandoned on purpose ("Auswahl abgebrochen !"): it ends the
+// operation like any failure but shows nothing.
+class EAbort : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A step that runs after every evaluation, once its result stands: where the pass books its
+// series, a running league match its shooter's total, the export plug-ins their record.
+class INachAuswertung {
+public:
+    virtual ~INachAuswertung() = default;
+    // Called with the workflow whose AktuelleScheibe() is the evaluated target (a sheet card
+    // or the sheet's combined card). May throw; the evaluation then ends with that error.
+    virtual void NachAuswertung(TAuswertungsAblauf& ablauf) = 0;
+};
+
+// The evaluation workflow of the main program, free of any window: "neue Scheibe" resets the
+// sheet, takes a picture from a file or the scanner, has the sheet evaluate it, checks the
+// number of hits, runs the after-evaluation steps (automatic archiving, then every step
+// registered with NachAuswertungAnmelden) and sets the remote-control reply. The main window,
+// its batch mode and riqcli all go through it; questions go to IFensterDienste, what is to be
+// shown to IAuswertungsAnzeige.
+class TAuswertungsAblauf {
+public:
+    // Program modes.
+    enum : int { FreiesSchiessen = 0, Durchgang = 20, Wettkampf = 30 };
+    // Input kinds, as the sheet's driver counts them.
+    enum : int { RMIII = 0, Scanner = 1, Bilddatei = 2 };
+
+    // A workflow on the sheet (not owned; must outlive the workflow, which takes over its
+    // clear handler). dienste and anzeige are not owned either. Creates the new-target object
+    // with the sheet's type and shots per card and shows it.
+    TAuswertungsAblauf(TZielStreifen& streifen, IFensterDienste& dienste, IAuswertungsAnzeige& anzeige);
+    ~TAuswertungsAblauf();
+    TAuswertungsAblauf(const TAuswertungsAblauf&) = delete;
+    TAuswertungsAblauf& operator=(const TAuswertungsAblauf&) = delete;
+
+    // The scanner for the input kind Scanner (null: none; scanning then fails).
+    void SetScanner(TRIQScanner* scanner) { m_Scanner = scanner; }
+    // The tables that archiving writes to (null: archiving fails). offen says whether they
+    // are open already; when not, archiving opens them first and reports what stands in the way.
+    void SetDaten(TDataModule1* daten, bool offen);
+    // Adds a step to the after-evaluation (not owned; must outlive the workflow).
+    void NachAuswertungAnmelden(INachAuswertung& schritt) { m_NachAuswertung.push_back(&schritt); }
+
+    // ---- state ----
+
+    TZielStreifen& Streifen() { return m_Streifen; }
+    // The target shown: never null after construction.
+    TScheibe* AktuelleScheibe() const { return m_AktuelleScheibe; }
+    TNeueScheibe& NeueScheibe() { return *m_NeueScheibe; }
+    // Whether scheibe is the sheet's combined card as last shown.
+    bool IstStreifenGesamt(const TScheibe* scheibe) const { return scheibe && scheibe == m_StreifenGesamt; }
+    int Programmodus() const { return m_Programmodus; }
+    void SetProgrammodus(int modus) { m_Programmodus = modus; }
+    // Archive every evaluated target at once ("automatisch").
+    bool AutoArchiv() const { return m_AutoArchiv; }
+    void SetAutoArchiv(bool an) { m_AutoArchiv = an; }
+    // Set while a batch line runs: messages go to the batch log, not into dialogs.
+    bool Fernmodus() const { return m_Fernmodus; }
+    void SetFernmodus(bool an) { m_Fernmodus = an; }
+    // A picture file used instead of asking while it exists (automatic mode).
+    const std::string& Vorgabedatei() const { return m_Vorgabedatei; }
+    void SetVorgabedatei(std::string datei) { m_Vorgabedatei = std::move(datei); }
+    // The batch line recorded by the last evaluation of a picture file.
+    const std::string& Batchzeile() const { return m_Batchzeile; }
+    // The picture of the last evaluation.
+    const std::string& Bildpfad() const { return m_Bildpfad; }
+    // The reply of the last "neue Scheibe" for remote control: code 100 and the hit text of
+    // the sheet's combined card.
+    int AntwortCode() const { return m_AntwortCode; }
+    const std::string& AntwortText() const { return m_AntwortText; }
+    // The input kind the operator chose (RMIII, Scanner, Bilddatei).
+    int Ansteuerung() const { return m_Ansteuerung; }
+    void SetAnsteuerung(int art) { m_Ansteuerung = art; }
+
+    // ---- actions ----
+
+    // Binds the chosen input kind to the sheet's driver; throws what the driver throws.
+    void QuelleWaehlen();
+    // "neue Scheibe": resets the sheet and the shown target, deletes the pictures and the
+    // target info file of the last run and, with auswerten, evaluates a new picture. Never
+    // throws: a failure is reported (FehlerMelden), an abort shows nothing; the remote-control
+    // reply is set on every way out.
+    void NeueScheibeAusfuehren(bool auswerten);
+    // The evaluation of one picture (a file: bilddatei, else Vorgabedatei, else the operator
+    // chooses; or the scanner), the hit-count checks and the after-evaluation. Throws EAbort
+    // when the operator cancels the file choice, and every error of reading, scanning and
+    // evaluating (the cards keep what was read).
+    void ScheibeAuswerten(const std::string& bilddatei = {});
+    // "&archivieren" for the shown target: the whole sheet for its combined card (after a
+    // question), else the shown card, asking before overwriting. Throws "Abbruch durch
+    // Benutzer" when the archive entry dialog is cancelled, and the table's errors.
+    void Archivieren();
+    // One line of a batch file ("file=...,comand=...,typ=...,schuss=...,result=..."): logged
+    // item by item, evaluated in Fernmodus; a failure is logged, never raised.
+    void BatchzeileAusfuehren(const std::string& zeile);
+
+    // Shows a target (null: the new-target object).
+    void ZeigeScheibe(TScheibe* scheibe);
+    // Target button tag: 0 the sheet's combined card (rebuilt), n ≥ 1 the sheet's card n.
+    void Zielwahl(int tag);
+    // A failed operation: into the batch log in Fernmodus, else an error message.
+    void FehlerMelden(std::string_view text);
+
+private:
+    void BildHolenUndAuswerten(const std::string& datei);
+    void TrefferZahlPruefen();
+    void NachAuswertung();
+    TDbfTable& ArchivTabelle();
+    void LetztenLaufLoeschen();
+
+    TZielStreifen& m_Streifen;
+    IFensterDienste& m_Dienste;
+    IAuswertungsAnzeige& m_Anzeige;
+    TRIQScanner* m_Scanner = nullptr;
+    TDataModule1* m_Daten = nullptr;
+    bool m_DatenOffen = false;
+    std::vector<INachAuswertung*> m_NachAuswertung;
+
+    std::unique_ptr<TNeueScheibe> m_NeueScheibe;
+    TScheibe* m_AktuelleScheibe = nullptr;
+    TScheibe* m_StreifenGesamt = nullptr; // the sheet's combined card since it was last shown
+    int m_Programmodus = FreiesSchiessen;
+    int m_Ansteuerung = Bilddatei;
+    bool m_AutoArchiv = false;
+    bool m_Fernmodus = false;
+    std::string m_Vorgabedatei;
+    std::string m_Batchzeile;
+    std::string m_Bildpfad;
+    int m_AntwortCode = 0;
+    std::string m_AntwortText;
+};
+
+} // namespace riq
