@@ -1,0 +1,192 @@
+// The evaluation workflow without a window: real files.so and generated cards in a temporary
+// program folder, its questions answered and its showing recorded by the test.
+
+#include "BmpFormat.h"
+#include "ProgramFolder.h"
+#include "Programmordner.h"
+#include "ScheibenInfoFile.h"
+#include "TAuswertungsAblauf.h"
+#include "TDataModule1.h"
+#include "TModulListe.h"
+#include "TNeueScheibe.h"
+#include "TZielStreifen.h"
+#include "TargetGenerator.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <fstream>
+
+using namespace riq;
+using riq::test::Programmordner;
+
+namespace {
+
+// Questions answered from a list (none left: No), the file dialog from another, every
+// question and message recorded.
+class Dienste : public test::TestFenster {
+public:
+    void Meldung(std::string_view text) override { texte.push_back("Meldung:" + std::string(text)); }
+    void FehlerMeldung(std::string_view text) override { texte.push_back("Fehler:" + std::string(text)); }
+    bool JaNeinFrage(std::string_view text) override
+    {
+        texte.push_back("Frage:" + std::string(text));
+        if (antworten.empty())
+            return false;
+        const bool ja = antworten.front();
+        antworten.pop_front();
+        return ja;
+    }
+    std::string DateiWaehlen(std::string_view, std::string_view ordner, std::string_view) override
+    {
+        dialogOrdner.emplace_back(ordner);
+        return datei;
+    }
+    bool ArchivEintragErfragen(std::string& bemerkung_, Zeitpunkt& datum) override
+    {
+        bemerkung_ = bemerkung;
+        datum = {};
+        return true;
+    }
+
+    std::vector<std::string> texte;
+    std::deque<bool> antworten;
+    std::vector<std::string> dialogOrdner;
+    std::string datei;
+    std::string bemerkung = "Training";
+};
+
+struct Anzeige : IAuswertungsAnzeige {
+    void ScheibeGezeigt(TScheibe& scheibe) override { gezeigt.push_back(&scheibe); }
+    void ArchivierenMoeglich(bool moeglich) override { archivierbar = moeglich; }
+    void BatchLog(std::string_view zeile) override { batch.emplace_back(zeile); }
+    void ZielGewaehlt(int tag, const std::filesystem::path&) override { ziele.push_back(tag); }
+
+    std::vector<TScheibe*> gezeigt;
+    std::vector<std::string> batch;
+    std::vector<int> ziele;
+    bool archivierbar = false;
+};
+
+// Counts its calls and remembers the target it saw.
+struct Schritt : INachAuswertung {
+    void NachAuswertung(TAuswertungsAblauf& ablauf) override
+    {
+        ++aufrufe;
+        scheibe = ablauf.AktuelleScheibe();
+    }
+    int aufrufe = 0;
+    TScheibe* scheibe = nullptr;
+};
+
+// A workflow on a one-card air-pistol sheet expecting `schuss` hits.
+class Ablauf : public ::testing::Test {
+protected:
+    void aufbauen(int schuss)
+    {
+        streifen.EinstellungenUebernehmen({ std::to_string(schuss), "Luftpistole", 0, 1 }, module);
+        ablauf = std::make_unique<TAuswertungsAblauf>(streifen, dienste, anzeige);
+        ablauf->NachAuswertungAnmelden(schritt);
+    }
+
+    // A generated card with n hits between ring 10 and ring 6, written into the program folder.
+    std::string karte(int n, const std::string& name = "karte.bmp")
+    {
+        std::vector<testgen::HolePosition> loecher;
+        for (int i = 0; i < n; ++i)
+            loecher.push_back(testgen::polarHole(3 + 5.0 * i, 37.0 * i));
+        testgen::GeneratorOptions optionen;
+        optionen.seed = 7;
+        const auto bild = testgen::generateTarget(testgen::airPistolFace(), loecher, optionen);
+        const std::filesystem::path datei = ordner.pfad() / name;
+        EXPECT_TRUE(writeBmpFile(bild.picture, datei).error.empty());
+        return datei.string();
+    }
+
+    Programmordner ordner { "files.so" };
+    Dienste dienste;
+    Anzeige anzeige;
+    Schritt schritt;
+    TModulListe module = TModulListe::Registrieren();
+    TZielStreifen streifen { dienste };
+    std::unique_ptr<TAuswertungsAblauf> ablauf;
+};
+
+TEST_F(Ablauf, NewTargetEvaluatesShowsTheCardRunsTheAfterStepsAndSetsTheReply)
+{
+    aufbauen(4);
+    dienste.datei = karte(4);
+    TScheibenInfoFile::SetKey("kippwinkel", "3");
+    std::ofstream(ordner.pfad() / "lgscheibe_0.bmp") << "alt";
+
+    ablauf->NeueScheibeAusfuehren(true);
+
+    EXPECT_TRUE(dienste.texte.empty()) << dienste.texte.front();
+    ASSERT_EQ(streifen.Items(0)->Schuesse().Count(), 4);
+    EXPECT_EQ(ablauf->AktuelleScheibe(), streifen.Items(0));
+    EXPECT_EQ(anzeige.gezeigt.back(), streifen.Items(0));
+    EXPECT_EQ(anzeige.ziele, std::vector<int> { 1 });
+    EXPECT_TRUE(anzeige.archivierbar);
+    EXPECT_EQ(schritt.aufrufe, 1);
+    EXPECT_EQ(schritt.scheibe, streifen.Items(0));
+    // The pictures and facts of the run before are gone; the picture of this one is kept.
+    EXPECT_FALSE(std::filesystem::exists(ordner.pfad() / "lgscheibe_0.bmp"));
+    EXPECT_EQ(TScheibenInfoFile::GetLine("kippwinkel"), "");
+    EXPECT_TRUE(std::filesystem::exists(ordner.pfad() / "work.bmp"));
+    EXPECT_EQ(ablauf->Bildpfad(), dienste.datei);
+    EXPECT_EQ(ablauf->Batchzeile(), "file=" + dienste.datei + ",comand=interpret,typ=LP,schuss=4");
+    EXPECT_EQ(ablauf->AntwortCode(), 100);
+    EXPECT_EQ(ablauf->AntwortText(), streifen.Gesamt().TrefferText(streifen.Einstellungen().RingAuswertung));
+    EXPECT_FALSE(ablauf->AntwortText().empty());
+    // Each shot keeps the distance the module measured.
+    for (const TSchuss& s : streifen.Items(0)->Schuesse().Schuesse())
+        EXPECT_TRUE(s.AbstandGemessen());
+}
+
+TEST_F(Ablauf, CancelledFileChoiceEndsQuietlyAndStillSetsTheReply)
+{
+    aufbauen(4);
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_TRUE(dienste.texte.empty());
+    ASSERT_EQ(dienste.dialogOrdner.size(), 1u);
+    EXPECT_EQ(dienste.dialogOrdner[0], (programFolder() / "Luftpistole").string());
+    EXPECT_EQ(schritt.aufrufe, 0);
+    EXPECT_EQ(ablauf->AntwortCode(), 100);
+}
+
+TEST_F(Ablauf, BatchLineLogsItsItemsAndAFailureWithoutRaising)
+{
+    aufbauen(2);
+    ablauf->BatchzeileAusfuehren("file=" + karte(2) + ",comand=interpret,typ=LP,schuss=2");
+    ablauf->BatchzeileAusfuehren("file=" + (ordner.pfad() / "fehlt.bmp").string() + ",typ=LP");
+    EXPECT_FALSE(ablauf->Fernmodus());
+    EXPECT_TRUE(dienste.texte.empty());
+    ASSERT_GE(anzeige.batch.size(), 12u);
+    EXPECT_TRUE(anzeige.batch[0].starts_with("line:file="));
+    EXPECT_EQ(anzeige.batch[1], "comand:interpret");
+    EXPECT_EQ(anzeige.batch[3], "typ:LP");
+    EXPECT_TRUE(anzeige.batch[5].starts_with("ergebnis:"));
+    EXPECT_TRUE(anzeige.batch.back().starts_with("Fehler bei Zeile:file="));
+}
+
+TEST_F(Ablauf, AutomaticArchivingStoresEveryEvaluatedCard)
+{
+    aufbauen(2);
+    TDataModule1 daten;
+    ablauf->SetDaten(&daten, false); // opened by the first archiving
+    ablauf->SetAutoArchiv(true);
+    ablauf->ScheibeAuswerten(karte(2));
+    ablauf->ScheibeAuswerten(karte(2, "zwei.bmp"));
+    EXPECT_GT(streifen.Items(0)->OID(), 0);
+    EXPECT_EQ(streifen.Items(0)->Bemerkung(), "Training");
+    EXPECT_EQ(daten.ArchivCBTable.RecordCount(), 2u);
+}
+
+TEST_F(Ablauf, ArchivingWithoutTablesFailsWithAMessage)
+{
+    aufbauen(2);
+    ablauf->SetAutoArchiv(true);
+    EXPECT_THROW(ablauf->ScheibeAuswerten(karte(2)), std::runtime_error);
+}
+
+} // namespace
