@@ -2,6 +2,7 @@
 
 #include "TPoint.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,8 @@ namespace riq {
 
 // One shot on one target card, kept in polar form: its decimal ring value and its direction.
 // Its position on a drawn target is always rebuilt from these two numbers; the only position a
-// shot carries is where it was last drawn (BildPos).
+// shot carries is where it was last drawn (BildPos). A shot an evaluation module found also
+// keeps the distance the module measured.
 class TSchuss {
 public:
     // A shot with the given comment, borderline flag, angle (degrees, clockwise, 0 = up) and
@@ -22,6 +24,17 @@ public:
     void SetWinkel(double winkel) { m_Winkel = winkel; }
     const std::string& Kommentar() const { return m_Kommentar; }
     void SetKommentar(std::string_view kommentar) { m_Kommentar = kommentar; }
+
+    // The distance of the hole centre from the target centre in millimetres as the evaluation
+    // measured it (ErgebnisEinlesen). A shot that was never measured (set or entered by hand,
+    // read from the archive, which stores ring value and angle only) has none: AbstandMm is 0
+    // and AbstandGemessen false. It is not derived from the ring value: that would need the
+    // card's geometry and would give back the ring's rounding and hole correction rather than a
+    // measurement. Copies of the shot carry it; whoever moves a measured shot by hand clears it
+    // (SetAbstandMm(std::nullopt)).
+    double AbstandMm() const { return m_AbstandMm.value_or(0); }
+    bool AbstandGemessen() const { return m_AbstandMm.has_value(); }
+    void SetAbstandMm(std::optional<double> abstandMm) { m_AbstandMm = abstandMm; }
 
     // Still waiting for the operator's confirmation; only copied, never set by an evaluation.
     bool Unbestaetigt() const { return m_Unbestaetigt; }
@@ -60,6 +73,7 @@ private:
     double m_Ring = 0;
     double m_Winkel = 0;
     std::string m_Kommentar;
+    std::optional<double> m_AbstandMm;
     bool m_Unbestaetigt = false;
     bool m_ZumVerschieben = false;
     bool m_Hervorgehoben = false;

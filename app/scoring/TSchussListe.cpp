@@ -65,6 +65,8 @@ std::unique_ptr<TSchuss> TSchussListe::Kopie(const TSchuss& quelle, bool korrigi
 {
     auto kopie = std::make_unique<TSchuss>(quelle.Kommentar(), quelle.Grenzwertig(), quelle.Winkel(), quelle.Ring());
     kopie->SetUnbestaetigt(quelle.Unbestaetigt());
+    if (quelle.AbstandGemessen())
+        kopie->SetAbstandMm(quelle.AbstandMm());
     kopie->SetKorrigiert(korrigiert);
     return kopie;
 }

@@ -40,11 +40,12 @@ public:
     bool Remove(const TSchuss& schuss);
 
     // Replaces the content by new owned copies of the other list's shots (comment, ring value,
-    // angle, borderline and confirmation flags); a copy is Korrigiert when its source is
-    // Korrigiert or ManuellGesetzt. Copying a list into itself keeps its shots.
+    // angle, measured distance, borderline and confirmation flags); a copy is Korrigiert when
+    // its source is Korrigiert or ManuellGesetzt. Copying a list into itself keeps its shots.
     void CopyFrom(const TSchussListe& andere);
-    // Appends owned copies of the other list's shots (comment, ring value, angle, borderline,
-    // confirmation and Korrigiert flags), keeping what the list already holds.
+    // Appends owned copies of the other list's shots (comment, ring value, angle, measured
+    // distance, borderline, confirmation and Korrigiert flags), keeping what the list already
+    // holds.
     void AppendCopiesOf(const TSchussListe& andere);
 
     // The shots in order, for range-for: every element is a TSchuss&.

@@ -4,8 +4,7 @@
 #include "ImageHandle.h"
 #include "NumberText.h"
 #include "ProgramFolder.h"
-
-#include <dlfcn.h>
+#include "SharedLibrary.h"
 
 #include <algorithm>
 #include <cstring>
@@ -43,17 +42,10 @@ std::string TFilesPuffer::text() const
 
 TDllAuswertung ladeFiles()
 {
-    const std::string datei = (programFolder() / "files.so").string();
-    // Loading an already loaded library only counts it once more; it is never unloaded.
-    void* handle = ::dlopen(datei.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* grund = ::dlerror();
-        throw std::runtime_error("kann files.so nicht laden/finden (" + std::string(grund ? grund : datei) + ")");
-    }
-    void* auswertung = ::dlsym(handle, "auswertung");
-    if (!auswertung)
-        throw std::runtime_error("files.so hat keinen Einsprungpunkt \"auswertung\"");
-    return reinterpret_cast<TDllAuswertung>(auswertung);
+    // Never unloaded, so the entry point stays valid once the handle is gone; loading an
+    // already loaded library only finds it again.
+    const SharedLibrary files = SharedLibrary::open(programFolder() / "files.so", SharedLibrary::Unload::Never);
+    return files.require<TDllAuswertung>("auswertung");
 }
 
 void filesAuswerten(TDllAuswertung auswertung, const Bitmap32& bild, TFilesPuffer& puffer, pAuswertungsDaten daten)

@@ -1,52 +1,27 @@
 #include "Auswertungstest.h"
 
 #include "AuswertungsDaten.h"
-#include "CommaText.h"
 #include "ImageHandle.h"
 #include "ProgramFolder.h"
-
-#include <dlfcn.h>
+#include "ResultText.h"
+#include "SharedLibrary.h"
 
 #include <exception>
 #include <vector>
 
 namespace riq::scanner {
 
-namespace {
-
-class Bibliothek {
-public:
-    explicit Bibliothek(const std::string& pfad)
-        : m_handle(dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL))
-    {
-    }
-    ~Bibliothek()
-    {
-        if (m_handle)
-            dlclose(m_handle);
-    }
-    Bibliothek(const Bibliothek&) = delete;
-    Bibliothek& operator=(const Bibliothek&) = delete;
-    void* handle() const { return m_handle; }
-
-private:
-    void* m_handle;
-};
-
-} // namespace
-
 AuswertungstestErgebnis Auswertungstest(const Bitmap32& bild)
 {
     AuswertungstestErgebnis ergebnis;
     try {
-        const std::string pfad = (programFolder() / "files.so").string();
-        Bibliothek files(pfad);
-        if (!files.handle()) {
-            const char* grund = dlerror();
-            ergebnis.fehler = "kann " + pfad + " nicht laden" + (grund ? std::string(": ") + grund : std::string());
+        const auto pfad = programFolder() / "files.so";
+        const SharedLibrary files = SharedLibrary::load(pfad);
+        if (!files) {
+            ergebnis.fehler = "kann " + pfad.string() + " nicht laden: " + files.error();
             return ergebnis;
         }
-        const auto auswertung = reinterpret_cast<TDllAuswertung>(dlsym(files.handle(), "auswertung"));
+        const auto auswertung = files.bind<TDllAuswertung>("auswertung");
         if (!auswertung) {
             ergebnis.fehler = "files.so hat keine Funktion auswertung";
             return ergebnis;
@@ -62,15 +37,16 @@ AuswertungstestErgebnis Auswertungstest(const Bitmap32& bild)
         auswertung(&bildHandle, text.data(), laenge, &daten);
         text.back() = '\0';
         ergebnis.antwort = text.data();
-        for (const std::string& item : splitCommaText(ergebnis.antwort)) {
-            if (item.starts_with("NHD:"))
-                ++ergebnis.treffer;
-            else if (item.starts_with("Versatz:"))
-                ergebnis.versatz = item;
+        const ResultItems gelesen = readResultText(ergebnis.antwort);
+        if (gelesen.failed()) {
+            ergebnis.fehler = gelesen.error;
+            return ergebnis;
         }
-        if (ergebnis.antwort.find("Error:") != std::string::npos)
-            ergebnis.fehler = ergebnis.antwort;
+        ergebnis.treffer = static_cast<int>(gelesen.polarHits.size());
+        if (gelesen.offset)
+            ergebnis.versatz = "Versatz:" + std::to_string(gelesen.offset->x) + "/" + std::to_string(gelesen.offset->y);
     } catch (const std::exception& e) {
+        // Also an item of the answer that does not convert: its message names the item.
         ergebnis.fehler = e.what();
     }
     return ergebnis;

@@ -4,7 +4,6 @@
 #include "ProgramFolder.h"
 
 #include <algorithm>
-#include <dlfcn.h>
 
 namespace riq {
 
@@ -14,17 +13,7 @@ namespace {
 constexpr int syslogFacility = 5;
 constexpr int activationLogLevel = 10;
 
-void* loadLibrary()
-{
-    return dlopen(TSysLogClient::LibraryPath().c_str(), RTLD_NOW | RTLD_LOCAL);
-}
-
 } // namespace
-
-void TSysLogClient::Unloader::operator()(void* handle) const
-{
-    dlclose(handle);
-}
 
 std::filesystem::path TSysLogClient::LibraryPath()
 {
@@ -32,13 +21,11 @@ std::filesystem::path TSysLogClient::LibraryPath()
 }
 
 TSysLogClient::TSysLogClient()
-    : m_DllHandle(loadLibrary())
+    : m_Dll(SharedLibrary::load(LibraryPath()))
 {
-    Setactive(m_DllHandle != nullptr);
-    if (active()) {
-        m_fctSendSyslogTxt = reinterpret_cast<TSendSysLogTxt>(dlsym(m_DllHandle.get(), "SendSysLogTxt"));
-        m_fctSendSyslogMsg = reinterpret_cast<TSendSyslogMsg>(dlsym(m_DllHandle.get(), "SendSyslogMsg"));
-    }
+    Setactive(m_Dll.valid());
+    m_fctSendSyslogTxt = m_Dll.bind<TSendSysLogTxt>("SendSysLogTxt");
+    m_fctSendSyslogMsg = m_Dll.bind<TSendSyslogMsg>("SendSyslogMsg");
     if (MainLogger)
         MainLogger->LogMsg(activationLogLevel,
             m_fctSendSyslogMsg ? "syslog-logging activated" : "failed to activate syslog-logging", this);
@@ -82,11 +69,7 @@ std::string extractMsg(std::string_view Msg)
 
 bool SyslogLoggingSeemsPossible()
 {
-    void* handle = loadLibrary();
-    if (!handle)
-        return false;
-    dlclose(handle);
-    return true;
+    return SharedLibrary::load(TSysLogClient::LibraryPath()).valid();
 }
 
 void activateSyslogLogging()

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "ILoggerDrain.h"
+#include "SharedLibrary.h"
 #include "syslog_exports.h"
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,10 +40,7 @@ public:
     static std::filesystem::path LibraryPath();
 
 private:
-    struct Unloader {
-        void operator()(void* handle) const;
-    };
-    std::unique_ptr<void, Unloader> m_DllHandle;
+    SharedLibrary m_Dll;
     bool m_Factive = false;
     TSendSysLogTxt m_fctSendSyslogTxt = nullptr;
     TSendSyslogMsg m_fctSendSyslogMsg = nullptr;

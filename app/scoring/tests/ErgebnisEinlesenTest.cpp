@@ -258,6 +258,33 @@ TEST_P(ErgebnisTest, EmptyResultReadsNothing)
     EXPECT_EQ(leer.Zentrum(), (TVektor { 512, 427 }));
 }
 
+TEST_P(ErgebnisTest, ShotsKeepTheMeasuredDistance)
+{
+    TErgebnisBogen bogen(stLP, 1);
+    ErgebnisEinlesen(
+        Text({ "V 2.0", ncItem(612.35, 598.1), nhdItem({ 8.4, 123.456 }), nhdItem({ 0, 0 }), "OK" }), bogen, 0);
+    // the pixel distance from the centre at the result's resolution: 100 and 50 pixels at 200 dpi
+    TErgebnisBogen pixel(stLP, 1);
+    ErgebnisEinlesen(Text({ "dpi:200", "Center:400/300", "Hit:1=400/200", "Hit:2=430/340", "OK" }), pixel, 0);
+
+    const TSchussListe& v20 = bogen.Scheiben().Items(0)->Schuesse();
+    const TSchussListe& plain = pixel.Scheiben().Items(0)->Schuesse();
+    ASSERT_EQ(v20.Count(), 2);
+    ASSERT_EQ(plain.Count(), 2);
+    for (const TSchussListe* liste : { &v20, &plain })
+        for (const TSchuss& s : liste->Schuesse())
+            EXPECT_TRUE(s.AbstandGemessen());
+    EXPECT_EQ(v20.Items(0).AbstandMm(), 8.4);
+    EXPECT_EQ(v20.Items(1).AbstandMm(), 0.0); // in the centre, and measured there
+    EXPECT_DOUBLE_EQ(plain.Items(0).AbstandMm(), 12.7);
+    EXPECT_DOUBLE_EQ(plain.Items(1).AbstandMm(), 6.35);
+
+    // A shot set by hand was never measured.
+    const TSchuss& hand = bogen.Scheiben().Items(0)->NeuerSchuss("m", false, 0, 9);
+    EXPECT_FALSE(hand.AbstandGemessen());
+    EXPECT_EQ(hand.AbstandMm(), 0.0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Locales, ErgebnisTest, ::testing::Values(std::string("C"), std::string(test::germanLocale)));
 
 } // namespace

@@ -194,6 +194,25 @@ TEST(SchussListe, CopiesMarkHandSetShotsOnlyInCopyFrom)
     EXPECT_EQ(kopie.Items(1).Kommentar(), "v");
 }
 
+TEST(SchussListe, CopiesKeepTheMeasuredDistance)
+{
+    TSchussListe quelle;
+    quelle.Add(std::make_unique<TSchuss>("", false, 90, 9.5)).SetAbstandMm(4.2);
+    quelle.Add(std::make_unique<TSchuss>("m", false, 0, 9)); // set by hand: never measured
+
+    TSchussListe kopie;
+    kopie.CopyFrom(quelle);
+    kopie.AppendCopiesOf(quelle);
+    ASSERT_EQ(kopie.Count(), 4);
+    for (int i = 0; i < kopie.Count(); ++i) {
+        EXPECT_EQ(kopie.Items(i).AbstandGemessen(), i % 2 == 0) << i;
+        EXPECT_EQ(kopie.Items(i).AbstandMm(), i % 2 == 0 ? 4.2 : 0.0) << i;
+    }
+    const TSchuss einzeln = quelle.Items(0);
+    EXPECT_TRUE(einzeln.AbstandGemessen());
+    EXPECT_EQ(einzeln.AbstandMm(), 4.2);
+}
+
 class Zaehler : public IObserver {
 public:
     explicit Zaehler(std::vector<std::string>& protokoll, std::string name, bool aktiv = true)

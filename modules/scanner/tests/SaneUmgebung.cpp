@@ -2,11 +2,11 @@
 
 #include "PictureFiles.h"
 #include "ProgramFolder.h"
+#include "SharedLibrary.h"
 #include "TargetGenerator.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <dlfcn.h>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -21,10 +21,8 @@ namespace {
 // attributable to them (see the suppressions below).
 void geraeteBibliothekenHalten()
 {
-    for (const char* name : { "libsane-test.so.1", "libsane-pnm.so.1" }) {
-        const std::string pfad = std::string(RIQ_SANE_BACKEND_DIR) + "/" + name;
-        dlopen(pfad.c_str(), RTLD_NOW | RTLD_NODELETE | RTLD_LOCAL);
-    }
+    for (const char* name : { "libsane-test.so.1", "libsane-pnm.so.1" })
+        SharedLibrary::load(std::filesystem::path(RIQ_SANE_BACKEND_DIR) / name, SharedLibrary::Unload::Never);
 }
 
 const std::filesystem::path& saneOrdner()

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 namespace riq::test {
 namespace {
 
@@ -114,16 +112,16 @@ TEST_F(TSysLogClientTest, LooksOnlyInTheProgramFolder)
 
 TEST(SyslogLibrary, ExportsBothEntryPointsAndCarriesItsVersion)
 {
-    void* handle = dlopen(REAL_SYSLOG_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle, nullptr) << dlerror();
-    auto text = reinterpret_cast<TSendSysLogTxt>(dlsym(handle, "SendSysLogTxt"));
-    auto message = reinterpret_cast<TSendSyslogMsg>(dlsym(handle, "SendSyslogMsg"));
+    SharedLibrary library = SharedLibrary::load(REAL_SYSLOG_PATH);
+    ASSERT_TRUE(library) << library.error();
+    auto text = library.bind<TSendSysLogTxt>("SendSysLogTxt");
+    auto message = library.bind<TSendSyslogMsg>("SendSyslogMsg");
     ASSERT_NE(text, nullptr);
     ASSERT_NE(message, nullptr);
     text(nullptr);
     message(5, 7, nullptr);
     message(99, 200, "syslog_tests: 100% harmlos %s %n");
-    dlclose(handle);
+    library.release();
 
     std::string internalName, fileVersion;
     EXPECT_TRUE(GetFileInfo(REAL_SYSLOG_PATH, internalName, fileVersion));
