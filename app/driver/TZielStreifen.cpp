@@ -211,6 +211,8 @@ TDurchschnittsScheibe& TZielStreifen::Durchschnittsscheibe()
                 quelle.Winkel(), quelle.Ring());
             kopie->SetKorrigiert(quelle.Korrigiert() || quelle.ManuellGesetzt());
             kopie->SetHervorgehoben(quelle.Hervorgehoben());
+            if (quelle.AbstandGemessen())
+                kopie->SetAbstandMm(quelle.AbstandMm());
             gesamt.Schuesse().Add(std::move(kopie));
         }
     }

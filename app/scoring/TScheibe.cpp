@@ -139,7 +139,7 @@ std::string TScheibe::TrefferText(int ringAuswertung) const
 {
     std::string text;
     for (const TSchuss& s : m_Schuesse.Schuesse())
-        text += " " + s.RingText(ringAuswertung);
+        text.append(" ").append(s.RingText(ringAuswertung));
     return text;
 }
 
