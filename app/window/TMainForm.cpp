@@ -1,6 +1,6 @@
-// The main window: start-up (FormCreate), activation, shutdown, the start picture and the
-// developer keyboard. Its pages and menus are built in TMainFormSeiten.cpp. The evaluation workflow is in
-// TMainFormAuswertung.cpp, the batch mode in TMainFormBatch.cpp.
+// The main window: start-up (FormCreate), activation, shutdown, the page host, the menus, the
+// developer keyboard and what the evaluation workflow shows. The pages are classes of their
+// own: TIntroSeite, TDatenquelleSeite, TAuswertungsTab and TBatchSeite.
 
 #include "TMainForm.h"
 
@@ -10,11 +10,14 @@
 #include "Logger.h"
 #include "ProgramFolder.h"
 #include "ScheibenCodes.h"
-#include "ScheibenZeichnung.h"
 #include "TArchivEintragForm.h"
 #include "TAuswertungsSeite.h"
+#include "TAuswertungsTab.h"
+#include "TBatchSeite.h"
 #include "TBildanzeigeForm.h"
 #include "TDataModule1.h"
+#include "TDatenquelleSeite.h"
+#include "TIntroSeite.h"
 #include "TNeueScheibe.h"
 #include "TObserverForm.h"
 #include "TPrgEnv.h"
@@ -24,39 +27,28 @@
 #include "TSysLogClient.h"
 #include "TVersionDialogForm.h"
 #include "TZielStreifen.h"
-#include "VersionInfo.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
 #include <QFile>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMenuBar>
-#include <QPainter>
-#include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QRandomGenerator>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QVBoxLayout>
 
 namespace riq {
 
 namespace fs = std::filesystem;
 
-// The main window's share in the observers of targets, sheet, scanner and settings frame:
-// the subjects hold it weakly, so it drops out of their lists with the window.
+// The main window's share in the observers of targets, sheet and scanner: the subjects hold
+// it weakly, so it drops out of their lists with the window.
 class TMainForm::TBeobachter : public IObserver {
 public:
     explicit TBeobachter(TMainForm& form)
@@ -75,20 +67,6 @@ namespace {
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
-}
-
-// The intro picture the program brings along: an air-pistol target with a few hits.
-QPixmap EingebautesIntroBild()
-{
-    QImage bild(420, 420, QImage::Format_RGB32);
-    bild.fill(Qt::white);
-    TScheibe scheibe(1);
-    const double treffer[][2] = { { 40, 10.4 }, { 130, 9.8 }, { 250, 10.1 }, { 310, 8.9 }, { 200, 9.3 } };
-    for (const auto& t : treffer)
-        scheibe.NeuerSchuss("", false, t[0], t[1]);
-    ZeichnenEinpassen(scheibe, bild);
-    scheibe.SetBild(nullptr);
-    return QPixmap::fromImage(bild);
 }
 
 } // namespace
@@ -113,6 +91,7 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
 
     SeitenAufbauen();
     MenuesAufbauen();
+    SeitenVerbinden();
     m_ArchivEintragForm = std::make_unique<TArchivEintragForm>(this);
     m_ArchivEintragForm->SetFehlerMelder([this](const QString& text) { m_Dienste->Fehler(text); });
     m_BildanzeigeForm = std::make_unique<TBildanzeigeForm>();
@@ -126,10 +105,11 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
     m_Streifen->SetScheibenBeobachter(m_Beobachter);
     m_ObserverForm->SetStreifen(m_Streifen.get());
     m_Ablauf = std::make_unique<TAuswertungsAblauf>(*m_Streifen, *m_Dienste, *this);
-    AnsteuerungAbgleichen();
-    ScheibenSetupFrame->SetLayoutIndex(m_Streifen->ScheibenProScanIndex());
+    m_Datenquelle->SetAblauf(m_Ablauf.get());
+    m_Batch->SetAblauf(m_Ablauf.get());
+    m_Datenquelle->ScheibenSetupFrame->SetLayoutIndex(m_Streifen->ScheibenProScanIndex());
 
-    PageControl1->setTabVisible(PageControl1->indexOf(BatchTabSheet), false);
+    PageControl1->setTabVisible(PageControl1->indexOf(m_Batch), false);
 
     m_Scanner = std::make_unique<TRIQScanner>();
     m_Streifen->SetScanner(m_Scanner.get());
@@ -147,23 +127,25 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
         m_Dienste->Fehler(QString::fromStdString(std::string("Das Archiv kann nicht geöffnet werden:\n") + e.what()
             + "\nScheiben können ausgewertet werden; archiviert wird erst, wenn die Tabellen wieder frei sind."));
     }
-    Seite->ZielKnoepfeZuruecksetzen();
+    m_AuswertungsTab->Seite->ZielKnoepfeZuruecksetzen();
     m_Streifen->AlleZuruecksetzen();
 
     SchussbildLaden();
 
     m_Module = TModulListe::Registrieren();
-    ScheibenSetupFrame->SetTypen(m_Module.Namen());
-    if (m_Module.Count() > 1 && m_Module.NachName("RM - III"))
-        m_QuellenItems.append("RM - III");
+    m_Datenquelle->ModuleAnbieten();
     m_Module.AlleLaden();
 
-    PageControl1->setCurrentWidget(IntroTabSheet);
+    PageControl1->setCurrentWidget(m_Intro);
 
     ZeigeScheibe(&NeueScheibe());
     NeueScheibe().Notify();
 
-    IntroBildLaden();
+    try {
+        m_Intro->StartbildLaden();
+    } catch (const std::exception& e) {
+        FehlerZeigen(Q(e.what()));
+    }
 
     TIniFile scannerIni(TRIQScanner::EinstellungsDatei());
     if (m_Argumente.size() > 1 && m_Argumente[1] == "/INSTALL") {
@@ -179,7 +161,7 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
 
     m_Befehlspuffer = "e:off";
     Tastenbefehl(QChar());
-    Seite->SetTeilerPanelSichtbar(true);
+    m_AuswertungsTab->Seite->SetTeilerPanelSichtbar(true);
     m_Streifen->Beobachter().Attach(m_ObserverForm->Beobachter());
     m_Streifen->Beobachter().Notify();
     if (m_SwitchDBG)
@@ -191,41 +173,158 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
-    // The workflow, the sheet and the targets go before the page that shows them.
-    if (Seite)
-        Seite->ZeigeScheibe(nullptr);
+    // The workflow, the sheet and the targets go before the pages that show them.
+    m_AuswertungsTab->Seite->ZeigeScheibe(nullptr);
+    m_Datenquelle->SetAblauf(nullptr);
+    m_Batch->SetAblauf(nullptr);
     m_Ablauf.reset();
     m_Streifen.reset();
     m_ObserverForm.reset();
     m_BildanzeigeForm.reset();
 }
 
-int TMainForm::QuellenIndex() const
+// ---- the page host ----
+
+void TMainForm::SeitenAufbauen()
 {
-    return m_QuellenGruppe->checkedId();
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName("PageControl1");
+    setCentralWidget(PageControl1);
+
+    m_Intro = new TIntroSeite(this);
+    m_Datenquelle = new TDatenquelleSeite(m_Module, *m_Dienste, this);
+    m_AuswertungsTab = new TAuswertungsTab(m_SwitchDBG, this);
+    PageControl1->addTab(m_Intro, "Intro");
+    PageControl1->addTab(m_Datenquelle, "Datenquelle");
+    PageControl1->addTab(m_AuswertungsTab, "Aus&wertung");
+
+    SerieTabSheet = new QWidget(this);
+    WettkampfTabSheet = new QWidget(this);
+    ArchivTabSheet = new QWidget(this);
+    PageControl1->addTab(SerieTabSheet, "Serienerfassung");
+    PageControl1->addTab(WettkampfTabSheet, "Wett&kampf");
+    PageControl1->addTab(ArchivTabSheet, "Archi&v");
+    for (QWidget* seite : { SerieTabSheet, WettkampfTabSheet, ArchivTabSheet })
+        PageControl1->setTabEnabled(PageControl1->indexOf(seite), false);
+
+    m_Batch = new TBatchSeite(*m_Dienste, this);
+    PageControl1->addTab(m_Batch, "Batchmode");
+
+    StatusTreffer = new QLabel(this);
+    StatusTreffer->setObjectName("StatusTreffer");
+    StatusTreffer->setMinimumWidth(420);
+    StatusLage = new QLabel(this);
+    StatusLage->setObjectName("StatusLage");
+    statusBar()->addWidget(StatusTreffer);
+    statusBar()->addWidget(StatusLage, 1);
 }
 
-void TMainForm::SetQuellenIndex(int index)
+void TMainForm::SeitenVerbinden()
 {
-    if (QAbstractButton* knopf = m_QuellenGruppe->button(index)) {
-        knopf->setChecked(true);
-    } else if (QAbstractButton* gewaehlt = m_QuellenGruppe->checkedButton()) {
-        m_QuellenGruppe->setExclusive(false);
-        gewaehlt->setChecked(false);
-        m_QuellenGruppe->setExclusive(true);
-    }
+    const auto zeigen = [this](QWidget* seite) { return [this, seite] { PageControl1->setCurrentWidget(seite); }; };
+
+    connect(m_Intro, &TIntroSeite::datenquelleGewaehlt, this, zeigen(m_Datenquelle));
+    connect(m_Intro, &TIntroSeite::auswertungGewaehlt, this, zeigen(m_AuswertungsTab));
+
+    connect(m_Datenquelle, &TDatenquelleSeite::zustandGeaendert, this, &TMainForm::BearbeitenZustandSetzen);
+    connect(m_Datenquelle, &TDatenquelleSeite::programmodusGewaehlt, this, &TMainForm::ProgrammodusSetzen);
+    connect(m_Datenquelle, &TDatenquelleSeite::introGewaehlt, this, zeigen(m_Intro));
+    connect(m_Datenquelle, &TDatenquelleSeite::nachVorne, this, zeigen(m_Datenquelle));
+    // A module's set-up may change the scanner's settings and the target's look.
+    m_Datenquelle->SetNachModulEinrichten([this] {
+        m_Scanner->Notify();
+        AktuelleScheibe()->Notify();
+        m_AuswertungsTab->Seite->MassstabEinpassen();
+        m_AuswertungsTab->Seite->Aktualisieren();
+    });
+
+    TAuswertungsSeite* seite = m_AuswertungsTab->Seite;
+    connect(m_AuswertungsTab, &TAuswertungsTab::neueScheibeGewaehlt, this, [this] { neueScheibeAction(true); });
+    connect(m_AuswertungsTab, &TAuswertungsTab::archivierenGewaehlt, this, &TMainForm::InsArchivBitBtnClick);
+    connect(m_AuswertungsTab, &TAuswertungsTab::introGewaehlt, this, zeigen(m_Intro));
+    connect(
+        m_AuswertungsTab, &TAuswertungsTab::debugGewaehlt, this, [this] { DebugMenu->menuAction()->setVisible(true); });
+    connect(seite, &TAuswertungsSeite::statusGeaendert, this, [this](const QString& text, const QString& lage) {
+        StatusTreffer->setText(text);
+        StatusLage->setText(lage); // the page sends it with its "Trefferlage:" prefix
+    });
+    connect(seite, &TAuswertungsSeite::zielGewaehlt, this, [this](int tag) {
+        try {
+            Zielwahl(tag);
+        } catch (const std::exception& e) {
+            FehlerZeigen(Q(e.what()));
+        }
+    });
+
+    connect(m_Batch, &TBatchSeite::sichtbarGewuenscht, this,
+        [this](bool sichtbar) { PageControl1->setTabVisible(PageControl1->indexOf(m_Batch), sichtbar); });
+    connect(m_Batch, &TBatchSeite::nachVorne, this, zeigen(m_Batch));
+    connect(m_Batch, &TBatchSeite::introGewaehlt, this, zeigen(m_Intro));
+    connect(m_Batch, &TBatchSeite::zeileBeginnt, m_Datenquelle, &TDatenquelleSeite::AnsteuerungAbgleichen);
 }
 
-int TMainForm::AnsteuerungVonIndex(int index)
+void TMainForm::MenuesAufbauen()
 {
-    switch (index) {
-    case 0:
-        return 2;
-    case 1:
-        return 1;
-    default:
-        return 0;
-    }
+    neueScheibeAct = new QAction("Scheibe", this);
+    neueScheibeAct->setObjectName("neueScheibeAction");
+    neueScheibeAct->setToolTip("neue Scheibe auswerten");
+    connect(neueScheibeAct, &QAction::triggered, this, [this] { neueScheibeAction(true); });
+
+    QMenu* datei = menuBar()->addMenu("&Datei");
+    StartLogoAct = datei->addAction("Start-Logo", this, &TMainForm::Einzelscheibenausdruck1Click);
+    SchussbildAct = datei->addAction("Schussbildauswertung");
+    SchussbildAct->setVisible(false); // only with schussbild.so, which is not delivered
+    connect(SchussbildAct, &QAction::triggered, this, [this] {
+        // The callee gets its own copy of the settings; what it does with them is its business.
+        if (!m_SchussbildExecute)
+            return;
+        tAuswertungsDaten kopie = m_Streifen->Einstellungen();
+        m_SchussbildExecute(&kopie);
+    });
+    datei->addSeparator();
+    datei->addAction("&Beenden", this, &QWidget::close);
+
+    TAuswertungsSeite* seite = m_AuswertungsTab->Seite;
+    QMenu* ansicht = menuBar()->addMenu("&Ansicht");
+    BearbeitetesBildAct = ansicht->addAction("&Bearbeitetes Bild anzeigen");
+    BearbeitetesBildAct->setCheckable(true);
+    connect(BearbeitetesBildAct, &QAction::toggled, this, [this](bool an) { m_BildanzeigeForm->setVisible(an); });
+    QAction* trefferinfo = ansicht->addAction("&Trefferinfo");
+    trefferinfo->setCheckable(true);
+    connect(trefferinfo, &QAction::toggled, seite, &TAuswertungsSeite::SetTrefferInfoSichtbar);
+
+    QMenu* auswertung = menuBar()->addMenu("Aus&wertung");
+    auswertung->addAction(neueScheibeAct);
+    for (const char* text : { "Trefferkorrektur", "Schü&tzen", "S&tatistik", "&Drucken", "&Export", "&Fernsteuerung" })
+        auswertung->addAction(text)->setEnabled(false);
+
+    BatchmodeMenu = menuBar()->addMenu("Batchmode");
+    BatchmodeMenu->setObjectName("BatchmodeMenu");
+    BatchmodeMenu->addAction("Save To Batch", m_Batch, &TBatchSeite::SaveToBatchClick);
+    BatchmodeMenu->addAction("Start Batch", m_Batch, &TBatchSeite::StartBatchClick);
+    BatchmodeMenu->addAction("batchmode end", m_Batch, &TBatchSeite::BatchEndeClick);
+    BatchmodeMenu->addAction("save result", m_Batch, &TBatchSeite::SaveResultClick);
+    BatchmodeMenu->menuAction()->setVisible(false);
+
+    DebugMenu = menuBar()->addMenu("debug");
+    DebugMenu->setObjectName("DebugMenu");
+    QAction* teiler = DebugMenu->addAction("Teileranzeige");
+    teiler->setCheckable(true);
+    teiler->setChecked(true);
+    connect(teiler, &QAction::toggled, seite, &TAuswertungsSeite::SetTeilerPanelSichtbar);
+    DebugMenu->menuAction()->setVisible(false);
+
+    QMenu* hilfe = menuBar()->addMenu("&Hilfe");
+    hilfe->addAction("Über ...", this, [this] {
+        TVersionDialogForm dialog(QString("Professional Edition") + " " + BuildNummer, this);
+        dialog.SetFehlerAnzeige([this](const QString& text) { m_Dienste->Fehler(text); });
+        dialog.exec();
+    });
+
+    QToolBar* leiste = addToolBar("Werkzeuge");
+    leiste->setObjectName("ToolBar1");
+    leiste->setMovable(false);
+    leiste->addAction(neueScheibeAct);
 }
 
 void TMainForm::SchussbildLaden()
@@ -243,35 +342,10 @@ void TMainForm::SchussbildLaden()
     SchussbildAct->setVisible(true);
 }
 
-void TMainForm::IntroBildLaden()
-{
-    IntroImage->setPixmap(EingebautesIntroBild());
-    const TIniFile ini(TZielStreifen::EinstellungsDatei());
-    const std::string datei = ini.ReadString("StartUp", "Image", "");
-    if (datei.empty() || !fs::exists(fs::path(datei)))
-        return;
-    QPixmap bild;
-    if (bild.load(Q(datei)))
-        IntroImage->setPixmap(bild.scaled(420, 420, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    else
-        FehlerZeigen("Startbild kann nicht geladen werden: " + Q(datei));
-}
-
 void TMainForm::Einzelscheibenausdruck1Click()
 {
     try {
-        const QString datei
-            = m_Dienste->DateiOeffnen("Start-Logo", Q(programFolder().string()), "Bilder (*.bmp *.jpg)");
-        TIniFile ini(TZielStreifen::EinstellungsDatei());
-        if (!datei.isEmpty()) {
-            QPixmap bild;
-            if (!bild.load(datei))
-                throw std::runtime_error("Startbild kann nicht geladen werden: " + datei.toStdString());
-            IntroImage->setPixmap(bild.scaled(420, 420, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-            ini.WriteString("StartUp", "Image", datei.toStdString());
-        } else if (m_Dienste->Frage("Möchten Sie das Startlogo zurücksetzen ?")) {
-            ini.WriteString("StartUp", "Image", "");
-        }
+        m_Intro->StartLogoWaehlen(*m_Dienste);
     } catch (const std::exception& e) {
         FehlerZeigen(Q(e.what()));
     }
@@ -297,12 +371,7 @@ void TMainForm::FormActivate()
 {
     doLog("say hello");
     AktuelleScheibe()->Attach(m_ObserverForm->Beobachter());
-
-    const fs::path exe = executablePath();
-    const auto produkt = LeseVersionsString(exe, viProductName).value_or("");
-    const auto version = LeseVersionsString(exe, viFileVersion).value_or("");
-    VersionLabel->setText(Q(produkt + " " + version + " svn:" + BuildNummer + " "));
-    CopyrightLabel->setText(Q(LeseVersionsString(exe, viLegalCopyright).value_or("")));
+    m_Intro->VersionZeigen();
 
     const fs::path riqIni = programFolder() / "RIQ.ini";
     if (fs::exists(riqIni)) {
@@ -350,7 +419,7 @@ void TMainForm::Erstaktivierung()
                 ("RIQ setup done:" + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + "\n").toUtf8());
     }
 
-    PageControl1->setCurrentWidget(IntroTabSheet);
+    PageControl1->setCurrentWidget(m_Intro);
 
     const TIniFile einstellungen(TZielStreifen::EinstellungsDatei());
     const int modus = einstellungen.ReadInteger("Serie", "Modus", 0);
@@ -358,9 +427,9 @@ void TMainForm::Erstaktivierung()
     // Pass and competition come later: the program starts in free mode whatever was stored.
     ProgrammodusSetzen(modus == Durchgang || modus == Wettkampf ? FreiesSchiessen : modus);
 
-    QuellenNeuAufbauen(einstellungen.ReadInteger("Auswertung", "typ", 0));
+    m_Datenquelle->QuellenNeuAufbauen(einstellungen.ReadInteger("Auswertung", "typ", 0));
     try {
-        QuelleWaehlen(); // the sheet keeps the driver's input kind when it is rebuilt below
+        m_Datenquelle->QuelleWaehlen(); // the sheet keeps the driver's input kind when it is rebuilt below
     } catch (const std::exception& e) {
         Logamsg(e.what());
     }
@@ -388,11 +457,11 @@ void TMainForm::Erstaktivierung()
     }
     if (!m_Streifen->Modul() || m_Streifen->Modul()->Typ() == 0)
         throw std::runtime_error("moduletype nicht gesetzt");
-    QuelleWaehlen();
+    m_Datenquelle->QuelleWaehlen();
     m_Scanner->Notify();
-    ScheibenSetupFrame->Beobachter().Notify();
+    BearbeitenZustandSetzen();
     NeueScheibe().Notify();
-    PageControl1->setCurrentWidget(IntroTabSheet);
+    PageControl1->setCurrentWidget(m_Intro);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)
@@ -405,7 +474,7 @@ void TMainForm::EinstellungenBeimBeendenSchreiben()
 {
     try {
         TIniFile ini(TZielStreifen::EinstellungsDatei());
-        ini.WriteInteger("Auswertung", "typ", QuellenIndex());
+        ini.WriteInteger("Auswertung", "typ", m_Datenquelle->QuellenIndex());
         ini.WriteInteger("Serie", "Modus", Programmodus());
         ini.WriteInteger("Serie", "durchgangstyp", m_Durchgangstyp);
     } catch (const std::exception& e) {
@@ -413,28 +482,185 @@ void TMainForm::EinstellungenBeimBeendenSchreiben()
     }
 }
 
-// ---- program mode ----
+// ---- program mode and editing state ----
+
+bool TMainForm::AutoArchiv() const
+{
+    return m_Datenquelle->AutomatischCheckBox->isChecked();
+}
+
+void TMainForm::SetAutoArchiv(bool an)
+{
+    m_Datenquelle->AutomatischCheckBox->setChecked(an);
+}
 
 void TMainForm::ProgrammodusSetzen(int modus)
 {
     if (modus != FreiesSchiessen && modus != Durchgang && modus != Wettkampf)
         modus = FreiesSchiessen;
     m_Ablauf->SetProgrammodus(modus);
-    ModusLabel->setText(modus == Durchgang ? "Serienerfassung" : modus == Wettkampf ? "Wettkampf" : "Einzelscheiben");
-    Seite->SetSerieAufnehmenSichtbar(modus == Durchgang || m_SwitchSerie);
+    m_Datenquelle->ProgrammodusZeigen(modus);
+    m_AuswertungsTab->Seite->SetSerieAufnehmenSichtbar(modus == Durchgang || m_SwitchSerie);
     BearbeitenZustandSetzen();
+}
+
+void TMainForm::BearbeitenZustandSetzen()
+{
+    if (!m_Ablauf)
+        return;
+    const bool bearbeiten = m_Datenquelle->Bearbeiten();
+    m_Datenquelle->BearbeitenZustandSetzen(Programmodus());
+    m_AuswertungsTab->BearbeitenZustandSetzen(bearbeiten);
+    neueScheibeAct->setEnabled(!bearbeiten);
+}
+
+// ---- the operator's actions, carried out by the workflow ----
+
+void TMainForm::FehlerZeigen(const QString& text)
+{
+    m_Ablauf->FehlerMelden(text.toStdString());
+}
+
+void TMainForm::neueScheibeAction(bool auswerten)
+{
+    m_Datenquelle->AnsteuerungAbgleichen();
+    m_Ablauf->NeueScheibeAusfuehren(auswerten);
+}
+
+void TMainForm::ScheibeAuswerten(const QString& bilddatei)
+{
+    m_Datenquelle->AnsteuerungAbgleichen();
+    m_Ablauf->ScheibeAuswerten(bilddatei.toStdString());
+}
+
+void TMainForm::InsArchivBitBtnClick()
+{
+    try {
+        m_Ablauf->Archivieren();
+    } catch (const EAbort&) {
+    } catch (const std::exception& e) {
+        FehlerZeigen(Q(e.what()));
+    }
+}
+
+void TMainForm::ZeigeScheibe(TScheibe* scheibe)
+{
+    m_Ablauf->ZeigeScheibe(scheibe);
+}
+
+void TMainForm::Zielwahl(int tag)
+{
+    m_Ablauf->Zielwahl(tag);
+}
+
+// ---- what the workflow shows ----
+
+void TMainForm::ScheibeGezeigt(TScheibe& scheibe)
+{
+    scheibe.Attach(m_Beobachter);
+    scheibe.Attach(m_ObserverForm->Beobachter());
+    m_ObserverForm->Protokoll("currentscheibe:" + Q(ScheibentypText(scheibe.Typ())));
+    TAuswertungsSeite& seite = *m_AuswertungsTab->Seite;
+    seite.SetRingauswertung(m_Streifen->Einstellungen().RingAuswertung);
+    seite.ZeigeScheibe(&scheibe);
+    seite.SetNeueScheibePanelSichtbar(&scheibe == &NeueScheibe());
+}
+
+void TMainForm::ZielGewaehlt(int tag, const std::filesystem::path& bild)
+{
+    TAuswertungsSeite& seite = *m_AuswertungsTab->Seite;
+    seite.SetGewaehltesZiel(tag);
+    seite.ZielKnoepfeAktualisieren(*m_Streifen);
+    seite.SetSerieAufnehmenAktiv(tag > 0 && !m_Datenquelle->Bearbeiten());
+    if (bild.empty())
+        return;
+    m_BildanzeigeForm->SetSkalierung(
+        tag <= 0 ? TBildanzeigeForm::TSkalierung::Einpassen : TBildanzeigeForm::TSkalierung::Strecken);
+    BildZeigen(bild);
+}
+
+void TMainForm::StreifenZurueckgesetzt()
+{
+    m_AuswertungsTab->Seite->ZielKnoepfeAktualisieren(*m_Streifen);
+}
+
+void TMainForm::AnzeigeNeuAufbauen()
+{
+    TAuswertungsSeite& seite = *m_AuswertungsTab->Seite;
+    seite.SchussWaehlen(nullptr);
+    seite.MassstabEinpassen();
+    seite.Aktualisieren();
+}
+
+void TMainForm::AuswertungBeginnt()
+{
+    PageControl1->setCurrentWidget(m_AuswertungsTab);
+}
+
+void TMainForm::WettkampfseiteZeigen()
+{
+    PageControl1->setCurrentWidget(WettkampfTabSheet);
+}
+
+void TMainForm::BildZeigen(const fs::path& datei)
+{
+    if (!m_BildanzeigeForm->BildLaden(datei))
+        Logamsg("kann " + datei.string() + " nicht anzeigen");
+}
+
+void TMainForm::ScheibenAnzahl(int n)
+{
+    m_BildanzeigeForm->SetAnzahlScheiben(n);
+}
+
+void TMainForm::ArchivierenMoeglich(bool moeglich)
+{
+    m_AuswertungsTab->InsArchivBitBtn->setEnabled(moeglich && !m_Datenquelle->Bearbeiten());
+}
+
+void TMainForm::BatchLog(std::string_view zeile)
+{
+    m_Batch->Protokoll(zeile);
+}
+
+void TMainForm::Zwischendurch()
+{
+    QApplication::processEvents();
+}
+
+// ---- notifications ----
+
+void TMainForm::SubjectChanged(ISubject& subjekt)
+{
+    if (m_Streifen && &subjekt == &m_Streifen->Beobachter())
+        StreifenGeaendert();
+    else if (m_Scanner && &subjekt == static_cast<ISubject*>(m_Scanner.get()))
+        m_Datenquelle->ScannerGeaendert(m_Scanner->IstSymmetrisch());
+    else if (auto* scheibe = dynamic_cast<TScheibe*>(&subjekt))
+        ScheibeGeaendert(*scheibe);
+}
+
+void TMainForm::StreifenGeaendert()
+{
+    if (TScheibe* erste = m_Streifen->Items(0))
+        NeueScheibe().UebernehmeVon(*erste, false);
+    m_Datenquelle->StreifenZeigen(*m_Streifen);
+    m_AuswertungsTab->StreifenZeigen(*m_Streifen, NeueScheibe());
+}
+
+void TMainForm::ScheibeGeaendert(TScheibe& scheibe)
+{
+    // The page shows one target: the labels, the caption and the archive button follow that
+    // one, not every card of the sheet that reports a change behind it.
+    if (&scheibe != AktuelleScheibe())
+        return;
+    m_AuswertungsTab->ScheibeGeaendert(scheibe, *m_Ablauf, m_Datenquelle->Bearbeiten());
 }
 
 // ---- developer keyboard ----
 
 bool TMainForm::eventFilter(QObject* objekt, QEvent* event)
 {
-    if (objekt == Edit1 && event->type() == QEvent::MouseButtonDblClick) {
-        const QString datei = m_Dienste->DateiOeffnen("Debug-Bild", Edit1->text(), "Bilddateien (*.bmp *.jpg)");
-        if (!datei.isEmpty())
-            Edit1->setText(datei);
-        return true;
-    }
     if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(objekt);
         // Each key once: at the widget with the focus, or at the window when none has it.
@@ -467,20 +693,11 @@ void TMainForm::Tastenbefehl(QChar zeichen)
         m_Befehlspuffer.clear();
 
     if (m_Befehlspuffer == "e:debug") {
-        if (!m_QuellenItems.contains("Bilddatei")) {
-            m_QuellenItems.prepend("Bilddatei");
-            QuellenNeuAufbauen(QuellenIndex() + 1);
-        }
-        Edit1->setVisible(true);
+        m_Datenquelle->DebugQuelleZeigen(true);
         DebugMenu->menuAction()->setVisible(true);
         m_Befehlspuffer.clear();
     } else if (m_Befehlspuffer == "e:off") {
-        if (!m_QuellenItems.isEmpty() && m_QuellenItems.front() == "Bilddatei") {
-            const int index = QuellenIndex();
-            m_QuellenItems.removeFirst();
-            QuellenNeuAufbauen(index > 0 ? index - 1 : 0);
-        }
-        Edit1->setVisible(false);
+        m_Datenquelle->DebugQuelleZeigen(false);
         DebugMenu->menuAction()->setVisible(false);
         m_Befehlspuffer.clear();
     } else if (m_Befehlspuffer == "e:test") {

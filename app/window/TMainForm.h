@@ -7,47 +7,41 @@
 #include "TModulListe.h"
 
 #include <QMainWindow>
-#include <QStringList>
 
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 class QAction;
-class QButtonGroup;
-class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
 class QMenu;
-class QPlainTextEdit;
-class QPushButton;
 class QTabWidget;
-class QVBoxLayout;
 
 namespace riq {
 
 class ISubject;
 class TArchivEintragForm;
+class TAuswertungsTab;
+class TBatchSeite;
 class TBildanzeigeForm;
-class TObserverForm;
-class TAuswertungsSeite;
 class TDataModule1;
-class TDbfTable;
+class TDatenquelleSeite;
+class TIntroSeite;
 class TNeueScheibe;
+class TObserverForm;
 class TQtFensterDienste;
 class TRIQScanner;
 class TScheibe;
-class TScheibenSetupFrame;
 class TZielStreifen;
 
-// The main window "Automatische ScheibenAuswertung RIQ": the intro page, the input source and
-// sheet settings on "Datenquelle", the evaluation on "Aus&wertung", the batch mode and the
-// developer commands. It owns the sheet, the evaluation workflow (which owns the new-target
-// object), the scanner wrapper, the module list and the tables, shows what the workflow tells
-// it, and observes the targets, the sheet, the scanner and the settings frame.
+// The main window "Automatische ScheibenAuswertung RIQ", the shell around the pages: it starts
+// the program up, hosts the pages in PageControl1 (intro, "Datenquelle", "Aus&wertung", the
+// pages still to come, batch mode), carries the menus, the status bar and the developer
+// keyboard, and shows what the evaluation workflow tells it. It owns the sheet, the workflow
+// (which owns the new-target object), the scanner wrapper, the module list and the tables, and
+// observes the targets, the sheet and the scanner. Each page owns its widgets and its logic and
+// reports through its signals what the shell must do.
 class TMainForm : public QMainWindow, public IAuswertungsAnzeige {
     Q_OBJECT
 public:
@@ -70,6 +64,7 @@ public:
 
     TScheibe* AktuelleScheibe() const { return m_Ablauf->AktuelleScheibe(); }
     int Programmodus() const { return m_Ablauf->Programmodus(); }
+    // "automatisch" on the "Datenquelle" page.
     bool AutoArchiv() const;
     void SetAutoArchiv(bool an);
     bool Fernmodus() const { return m_Ablauf->Fernmodus(); }
@@ -94,6 +89,13 @@ public:
     TBildanzeigeForm& BildanzeigeForm() { return *m_BildanzeigeForm; }
     TObserverForm& ObserverForm() { return *m_ObserverForm; }
 
+    // ---- the pages; each is the widget of its tab in PageControl1 ----
+
+    TIntroSeite& IntroSeite() { return *m_Intro; }
+    TDatenquelleSeite& DatenquelleSeite() { return *m_Datenquelle; }
+    TAuswertungsTab& AuswertungsTab() { return *m_AuswertungsTab; }
+    TBatchSeite& BatchSeite() { return *m_Batch; }
+
     // ---- operator actions ----
 
     // "neue Scheibe" (button "Scheibe"): resets the sheet and, with auswerten, evaluates a new
@@ -104,20 +106,11 @@ public:
     void ScheibeAuswerten(const QString& bilddatei = {});
     // "&archivieren"; a failure shows its error box.
     void InsArchivBitBtnClick();
-    // "&Einstellung ändern" / "Speichern", "A&bbruch" and "?".
-    void ScheibenEinstellungButtonClick();
-    void AbbruchButtonClick();
-    void Button8Click();
     // Shows target button n (0 combined, n ≥ 1 sheet target n).
     void Zielwahl(int tag);
     // Shows a target (null: the new-target object).
     void ZeigeScheibe(TScheibe* scheibe);
-    // Index of the input source choice and its input kind (0 → 2, 1 → 1, 2 → 0, else 0).
-    int QuellenIndex() const;
-    void SetQuellenIndex(int index);
-    QStringList QuellenItems() const { return m_QuellenItems; }
-    static int AnsteuerungVonIndex(int index);
-    // Switches the program mode (0, 20, 30).
+    // Switches the program mode (0, 20, 30; anything else is free mode).
     void ProgrammodusSetzen(int modus);
     // The developer keyboard: one typed character (Escape clears the buffer).
     void Tastenbefehl(QChar zeichen);
@@ -126,59 +119,33 @@ public:
     // Activation (FormActivate): version line, batch menu; the first one also runs the first
     // start set-up and builds the sheet.
     void FormActivate();
-    // Menu "Start-Logo".
+    // Menu "Start-Logo"; a failure shows its error box.
     void Einzelscheibenausdruck1Click();
-    // Batch mode: "Save To Batch", "Start Batch", "batchmode end", "save result".
-    void SaveToBatchClick();
-    void StartBatchClick();
-    void BatchEndeClick();
-    void SaveResultClick();
     // Writes the settings kept at exit ("Einstellungen.ini": [Auswertung] "typ", [Serie]
     // "Modus", "durchgangstyp"); failures are logged, never raised.
     void EinstellungenBeimBeendenSchreiben();
 
-    // ---- widgets, by the names an operator and the tests look for ----
+    // ---- the shell's own widgets ----
 
     QTabWidget* PageControl1 = nullptr;
-    QWidget* IntroTabSheet = nullptr;
-    QWidget* DatenquelleTabSheet = nullptr;
-    QWidget* AuswertungTabSheet = nullptr;
+    // Pages of work still to come: present, but not yet usable.
     QWidget* SerieTabSheet = nullptr;
     QWidget* WettkampfTabSheet = nullptr;
     QWidget* ArchivTabSheet = nullptr;
-    QWidget* BatchTabSheet = nullptr;
-    QLabel* IntroImage = nullptr;
-    QLabel* VersionLabel = nullptr;
-    QLabel* CopyrightLabel = nullptr;
-    QGroupBox* QuellenGroupBox = nullptr; // "Scheibenauswertung"
-    TScheibenSetupFrame* ScheibenSetupFrame = nullptr;
-    QPushButton* ScheibenEinstellungButton = nullptr;
-    QPushButton* AbbruchButton = nullptr;
-    QPushButton* Button8 = nullptr; // "?"
-    QPushButton* WettkampfButton = nullptr;
-    QPushButton* DurchgangButton = nullptr;
-    QPushButton* FreiButton = nullptr;
-    QPushButton* Schuss30Button = nullptr;
-    QPushButton* Schuss40Button = nullptr;
-    QLabel* ModusLabel = nullptr;
-    QCheckBox* AutomatischCheckBox = nullptr;
-    TAuswertungsSeite* Seite = nullptr;
-    QPushButton* ScheibeButton = nullptr;
-    QPushButton* InsArchivBitBtn = nullptr;
-    QPushButton* DebugButton = nullptr;
     QLabel* StatusTreffer = nullptr; // status bar panel 0
     QLabel* StatusLage = nullptr; // panel 1
-    QPlainTextEdit* BatchMemo = nullptr;
     QAction* neueScheibeAct = nullptr;
     QMenu* BatchmodeMenu = nullptr;
     QMenu* DebugMenu = nullptr;
     QAction* StartLogoAct = nullptr;
     QAction* SchussbildAct = nullptr; // "Schussbildauswertung", only with schussbild.so
     QAction* BearbeitetesBildAct = nullptr; // "&Bearbeitetes Bild anzeigen"
-    QLineEdit* Edit1 = nullptr; // debug image path
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* objekt, QEvent* event) override;
 
     // ---- IAuswertungsAnzeige: what the workflow shows through the window ----
 
@@ -193,31 +160,20 @@ protected:
     void ArchivierenMoeglich(bool moeglich) override;
     void BatchLog(std::string_view zeile) override;
     void Zwischendurch() override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
-    bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
     class TBeobachter;
 
     void SeitenAufbauen();
-    void IntroSeiteAufbauen();
-    void DatenquelleSeiteAufbauen();
-    void AuswertungSeiteAufbauen();
-    void BatchSeiteAufbauen();
+    void SeitenVerbinden();
     void MenuesAufbauen();
-    void QuellenNeuAufbauen(int index);
-    void QuelleWaehlen();
-    void IntroBildLaden();
     void Erstaktivierung();
+    // The editing rules of the whole window, from the settings frame's editing state.
     void BearbeitenZustandSetzen();
     void SubjectChanged(ISubject& subjekt);
     void StreifenGeaendert();
-    void ScannerGeaendert();
     void ScheibeGeaendert(TScheibe& scheibe);
     void FehlerZeigen(const QString& text);
-    // The input kind of the chosen source, told to the workflow.
-    void AnsteuerungAbgleichen();
     void SchussbildLaden();
 
     std::vector<std::string> m_Argumente;
@@ -237,10 +193,13 @@ private:
     using TSchussbildExecute = void (*)(tAuswertungsDaten*);
     TSchussbildExecute m_SchussbildExecute = nullptr;
 
+    // The pages, owned by PageControl1.
+    TIntroSeite* m_Intro = nullptr;
+    TDatenquelleSeite* m_Datenquelle = nullptr;
+    TAuswertungsTab* m_AuswertungsTab = nullptr;
+    TBatchSeite* m_Batch = nullptr;
+
     int m_Durchgangstyp = 1;
-    QStringList m_QuellenItems;
-    QButtonGroup* m_QuellenGruppe = nullptr;
-    QVBoxLayout* m_QuellenLayout = nullptr;
     QString m_Befehlspuffer;
     bool m_ErsteAktivierung = true;
     bool m_SwitchDBG = false;

@@ -6,7 +6,10 @@
 
 #include "IniFile.h"
 #include "TAuswertungsSeite.h"
+#include "TAuswertungsTab.h"
+#include "TBatchSeite.h"
 #include "TDataModule1.h"
+#include "TDatenquelleSeite.h"
 #include "TMainForm.h"
 #include "TNeueScheibe.h"
 #include "TRIQScanner.h"
@@ -70,10 +73,10 @@ TEST(Auswertung, AirPistolCardIsEvaluatedShownAndArchived)
         Fenster f;
         TMainForm& form = *f.form;
         form.SetVorgabedatei(QString::fromStdString(karte.string()));
-        QTest::mouseClick(form.ScheibeButton, Qt::LeftButton);
+        QTest::mouseClick(form.AuswertungsTab().ScheibeButton, Qt::LeftButton);
 
         ASSERT_TRUE(f.dienste->texte.empty()) << f.dienste->texte.front().toStdString();
-        EXPECT_EQ(form.PageControl1->currentWidget(), form.AuswertungTabSheet);
+        EXPECT_EQ(form.PageControl1->currentWidget(), &form.AuswertungsTab());
         TScheibe* scheibe = form.AktuelleScheibe();
         ASSERT_EQ(scheibe, form.Streifen().Items(0));
         ASSERT_EQ(scheibe->Schuesse().Count(), 10);
@@ -88,7 +91,7 @@ TEST(Auswertung, AirPistolCardIsEvaluatedShownAndArchived)
         EXPECT_EQ(tabelle->Text(TTrefferTabelle::SummenZeile, 1), "10");
         EXPECT_EQ(tabelle->Text(TTrefferTabelle::SummenZeile, 2), QString::number(scheibe->Summe(1)));
         EXPECT_EQ(tabelle->Text(11, 1), QString::number(scheibe->AnzahlRing(10)));
-        EXPECT_TRUE(form.InsArchivBitBtn->isEnabled());
+        EXPECT_TRUE(form.AuswertungsTab().InsArchivBitBtn->isEnabled());
         EXPECT_EQ(form.AntwortCode(), 100);
         EXPECT_EQ(form.AntwortText().toStdString(), scheibe->TrefferText(1));
         EXPECT_TRUE(form.Batchzeile().startsWith("file=")) << form.Batchzeile().toStdString();
@@ -96,10 +99,10 @@ TEST(Auswertung, AirPistolCardIsEvaluatedShownAndArchived)
         test::screenshot(form, "lp_karte");
 
         f.dienste->bemerkung = "Training";
-        QTest::mouseClick(form.InsArchivBitBtn, Qt::LeftButton);
+        QTest::mouseClick(form.AuswertungsTab().InsArchivBitBtn, Qt::LeftButton);
         EXPECT_EQ(f.dienste->archivDialoge, 1);
         EXPECT_GT(scheibe->OID(), 0);
-        EXPECT_FALSE(form.InsArchivBitBtn->isEnabled());
+        EXPECT_FALSE(form.AuswertungsTab().InsArchivBitBtn->isEnabled());
 
         // Archiving it again asks first; "No" twice leaves the archive alone.
         f.dienste->antworten = { false, false };
@@ -153,7 +156,7 @@ TEST(Auswertung, WrongHitCountsAskOrFailAndKeepTheCardShown)
         ASSERT_EQ(f.form->AktuelleScheibe(), f.form->Streifen().Items(0)) << fall.treffer;
         EXPECT_EQ(f.form->AktuelleScheibe()->Schuesse().Count(), fall.treffer);
         // Too few and "No", or right: archiving is offered; too many: the card cannot be archived.
-        EXPECT_EQ(f.form->InsArchivBitBtn->isEnabled(), fall.treffer <= 10);
+        EXPECT_EQ(f.form->AuswertungsTab().InsArchivBitBtn->isEnabled(), fall.treffer <= 10);
     }
 }
 
@@ -176,7 +179,7 @@ TEST(Auswertung, BadPicturesShowTheirMessageAndLeaveTheWindowUsable)
         f.form->neueScheibeAction();
         ASSERT_EQ(f.dienste->von("Fehler").size(), 1u) << datei.filename();
         EXPECT_FALSE(f.dienste->von("Fehler").front().isEmpty());
-        EXPECT_FALSE(f.form->InsArchivBitBtn->isEnabled());
+        EXPECT_FALSE(f.form->AuswertungsTab().InsArchivBitBtn->isEnabled());
     }
     f.dienste->texte.clear();
     f.form->SetVorgabedatei(QString::fromStdString(gut.string()));
@@ -262,7 +265,7 @@ TEST(Auswertung, AutomaticArchivingOpensTheEntryDialogAtOnce)
         f.form->SetVorgabedatei(QString::fromStdString(karte.string()));
         f.form->neueScheibeAction();
         EXPECT_EQ(f.dienste->archivDialoge, 1);
-        EXPECT_FALSE(f.form->InsArchivBitBtn->isEnabled());
+        EXPECT_FALSE(f.form->AuswertungsTab().InsArchivBitBtn->isEnabled());
         // Cancelling the entry dialog is reported and stores nothing.
         f.dienste->archivOk = false;
         f.form->neueScheibeAction();
@@ -276,38 +279,38 @@ TEST(Einstellungen, EditingLocksTheEvaluationUntilSavedOrAbandoned)
     Programmordner ordner;
     Fenster f;
     TMainForm& form = *f.form;
-    TScheibenSetupFrame& rahmen = *form.ScheibenSetupFrame;
-    QTest::mouseClick(form.ScheibenEinstellungButton, Qt::LeftButton);
+    TScheibenSetupFrame& rahmen = *form.DatenquelleSeite().ScheibenSetupFrame;
+    QTest::mouseClick(form.DatenquelleSeite().ScheibenEinstellungButton, Qt::LeftButton);
     EXPECT_TRUE(rahmen.Bearbeiten());
-    EXPECT_EQ(form.ScheibenEinstellungButton->text(), "Speichern");
-    EXPECT_FALSE(form.AbbruchButton->isHidden());
-    EXPECT_FALSE(form.ScheibeButton->isEnabled());
-    EXPECT_FALSE(form.QuellenGroupBox->isEnabled());
+    EXPECT_EQ(form.DatenquelleSeite().ScheibenEinstellungButton->text(), "Speichern");
+    EXPECT_FALSE(form.DatenquelleSeite().AbbruchButton->isHidden());
+    EXPECT_FALSE(form.AuswertungsTab().ScheibeButton->isEnabled());
+    EXPECT_FALSE(form.DatenquelleSeite().QuellenGroupBox->isEnabled());
     EXPECT_TRUE(rahmen.SSCEdit->isEnabled());
-    EXPECT_TRUE(form.WettkampfButton->isEnabled());
-    EXPECT_FALSE(form.Schuss30Button->isEnabled()); // free mode
-    form.PageControl1->setCurrentWidget(form.DatenquelleTabSheet);
+    EXPECT_TRUE(form.DatenquelleSeite().WettkampfButton->isEnabled());
+    EXPECT_FALSE(form.DatenquelleSeite().Schuss30Button->isEnabled()); // free mode
+    form.PageControl1->setCurrentWidget(&form.DatenquelleSeite());
     test::screenshot(form, "datenquelle");
 
     rahmen.SSCEdit->setValue(3);
-    QTest::mouseClick(form.AbbruchButton, Qt::LeftButton);
-    form.Button8Click(); // "?" of picture files: only the hint that pictures need 300 dpi
+    QTest::mouseClick(form.DatenquelleSeite().AbbruchButton, Qt::LeftButton);
+    form.DatenquelleSeite().Button8Click(); // "?" of picture files: only the hint that pictures need 300 dpi
     EXPECT_EQ(f.dienste->von("Hinweis"),
         std::vector<QString> { "keine Einstellung nötig, jedes Bild muss in 300 dpi Auflösung vorliegen!" });
     EXPECT_FALSE(rahmen.Bearbeiten());
     EXPECT_EQ(rahmen.SSCEdit->value(), 10);
-    EXPECT_TRUE(form.ScheibeButton->isEnabled());
-    EXPECT_FALSE(form.WettkampfButton->isEnabled());
+    EXPECT_TRUE(form.AuswertungsTab().ScheibeButton->isEnabled());
+    EXPECT_FALSE(form.DatenquelleSeite().WettkampfButton->isEnabled());
 
-    form.ScheibenEinstellungButtonClick();
+    form.DatenquelleSeite().ScheibenEinstellungButtonClick();
     rahmen.SSCEdit->setValue(0);
-    form.ScheibenEinstellungButtonClick();
+    form.DatenquelleSeite().ScheibenEinstellungButtonClick();
     EXPECT_EQ(f.dienste->von("Fehler"), std::vector<QString> { "Schusszahl pro Scheibe kann nicht 0 sein !" });
     EXPECT_TRUE(rahmen.Bearbeiten());
 
     rahmen.SSCEdit->setValue(5);
     rahmen.RingauswertungComboBox->setCurrentText("zentel Ringe");
-    form.ScheibenEinstellungButtonClick();
+    form.DatenquelleSeite().ScheibenEinstellungButtonClick();
     EXPECT_FALSE(rahmen.Bearbeiten());
     EXPECT_EQ(form.Streifen().Einstellungen().SchussProScheibe, 5);
     EXPECT_EQ(form.Streifen().Einstellungen().RingAuswertung, 0);
@@ -328,13 +331,13 @@ TEST(Einstellungen, ScannerChangeRefillsTheLayoutChoice)
         Programmordner ordner;
         Fenster f;
         TMainForm& form = *f.form;
-        form.ScheibenSetupFrame->LGScheibenComboBox->setCurrentIndex(fall.vorher);
+        form.DatenquelleSeite().ScheibenSetupFrame->LGScheibenComboBox->setCurrentIndex(fall.vorher);
         TIniFile scanner(ordner.pfad() / "Scanner.ini");
         scanner.WriteString("Scanner", "Name", "Testscanner");
         scanner.WriteBool("Testscanner", "symetrisch", true);
         form.Scanner().Notify();
-        EXPECT_EQ(form.ScheibenSetupFrame->LGScheibenComboBox->count(), 3);
-        EXPECT_EQ(form.ScheibenSetupFrame->LGScheibenComboBox->currentIndex(), fall.nachher);
+        EXPECT_EQ(form.DatenquelleSeite().ScheibenSetupFrame->LGScheibenComboBox->count(), 3);
+        EXPECT_EQ(form.DatenquelleSeite().ScheibenSetupFrame->LGScheibenComboBox->currentIndex(), fall.nachher);
         EXPECT_EQ(f.dienste->von("Hinweis").size(), fall.hinweis ? 1u : 0u);
     }
 }
@@ -351,16 +354,16 @@ TEST(Batchmodus, RecordedLinesAreReplayedIntoTheLog)
     const QString zeile = form.Batchzeile();
     const QString batch = ordner.datei("liste.aba");
     f.dienste->dateien = { batch };
-    form.SaveToBatchClick();
+    form.BatchSeite().SaveToBatchClick();
     {
         std::ofstream(batch.toStdString(), std::ios::app)
             << "file=" << (ordner.pfad() / "fehlt.bmp").string() << ",comand=interpret,typ=LP,schuss=10\n";
     }
 
     f.dienste->dateien = { batch };
-    form.StartBatchClick();
-    EXPECT_EQ(form.PageControl1->currentWidget(), form.BatchTabSheet);
-    const QStringList log = form.BatchMemo->toPlainText().split('\n');
+    form.BatchSeite().StartBatchClick();
+    EXPECT_EQ(form.PageControl1->currentWidget(), &form.BatchSeite());
+    const QStringList log = form.BatchSeite().BatchMemo->toPlainText().split('\n');
     const TScheibe& scheibe = *form.Streifen().Items(0);
     ASSERT_GE(log.size(), 9);
     EXPECT_EQ(log[0], "batch:" + batch);
@@ -379,7 +382,7 @@ TEST(Batchmodus, RecordedLinesAreReplayedIntoTheLog)
 
     const QString ergebnis = ordner.datei("ergebnis.asb");
     f.dienste->dateien = { ergebnis };
-    form.SaveResultClick();
+    form.BatchSeite().SaveResultClick();
     EXPECT_TRUE(f.dienste->dialogOrdner.back().endsWith(".asb"));
     EXPECT_TRUE(f.dienste->dialogOrdner.back().contains("batchresult_"));
     std::ifstream gesichert(ergebnis.toStdString());
@@ -393,15 +396,15 @@ TEST(Einstellungen, AirRifleStripSettingsRebuildTheSheetAndItsPanels)
     Programmordner ordner({ "files.so", "scanner.so", "RIQ_LG.so" });
     Fenster f;
     TMainForm& form = *f.form;
-    TScheibenSetupFrame& rahmen = *form.ScheibenSetupFrame;
+    TScheibenSetupFrame& rahmen = *form.DatenquelleSeite().ScheibenSetupFrame;
     EXPECT_TRUE(rahmen.LGScheibenComboBox->isHidden());
-    form.ScheibenEinstellungButtonClick();
+    form.DatenquelleSeite().ScheibenEinstellungButtonClick();
     rahmen.ScheibenTypComboBox->setCurrentText("Luftgewehr");
     EXPECT_FALSE(rahmen.LGScheibenComboBox->isHidden());
     EXPECT_TRUE(rahmen.EinzelscheibeLabel->isHidden());
     rahmen.LGScheibenComboBox->setCurrentText("(10)=2x5-er Band");
     rahmen.SSCEdit->setValue(2);
-    form.ScheibenEinstellungButtonClick();
+    form.DatenquelleSeite().ScheibenEinstellungButtonClick();
 
     ASSERT_TRUE(f.dienste->texte.empty()) << f.dienste->texte.front().toStdString();
     EXPECT_EQ(form.Streifen().Count(), 10);
@@ -416,9 +419,9 @@ TEST(Einstellungen, AirRifleStripSettingsRebuildTheSheetAndItsPanels)
     EXPECT_EQ(ini.ReadInteger("ImageInterpreter", "ScheibenProScan", -1), 2);
 
     // Back to single air-pistol cards: the panel goes, "Einzelscheibe" returns.
-    form.ScheibenEinstellungButtonClick();
+    form.DatenquelleSeite().ScheibenEinstellungButtonClick();
     rahmen.ScheibenTypComboBox->setCurrentText("Luftpistole");
-    form.ScheibenEinstellungButtonClick();
+    form.DatenquelleSeite().ScheibenEinstellungButtonClick();
     EXPECT_EQ(form.Streifen().Count(), 1);
     EXPECT_TRUE(knoepfe->isHidden());
     EXPECT_FALSE(rahmen.EinzelscheibeLabel->isHidden());

@@ -5,6 +5,8 @@
 
 #include "IniFile.h"
 #include "Programmstart.h"
+#include "TDatenquelleSeite.h"
+#include "TIntroSeite.h"
 #include "TMainForm.h"
 
 #include <QApplication>
@@ -57,7 +59,7 @@ TEST(StartLogo, ChosenPictureIsStoredAndCancellingCanResetIt)
     dienste.dateien = { QString::fromStdString(bild.string()) };
     form.Einzelscheibenausdruck1Click();
     EXPECT_EQ(ini.ReadString("StartUp", "Image", ""), bild.string());
-    EXPECT_EQ(form.IntroImage->pixmap().width(), 420); // scaled into the intro picture's place
+    EXPECT_EQ(form.IntroSeite().IntroImage->pixmap().width(), 420); // scaled into the intro picture's place
 
     dienste.antworten = { true };
     form.Einzelscheibenausdruck1Click();
@@ -74,7 +76,7 @@ TEST(Programmodus, CompetitionModeWithoutCompetitionEvaluatesNothing)
     TMainForm form({ "RIQ" }, std::move(eigene));
     form.show();
     form.ProgrammodusSetzen(TMainForm::Wettkampf);
-    EXPECT_EQ(form.ModusLabel->text(), "Wettkampf");
+    EXPECT_EQ(form.DatenquelleSeite().ModusLabel->text(), "Wettkampf");
     form.neueScheibeAction();
     EXPECT_EQ(dienste.von("Hinweis"), std::vector<QString> { "Bitte erst Wettkampf starten" });
     EXPECT_TRUE(dienste.dialogOrdner.empty()); // no picture was asked for

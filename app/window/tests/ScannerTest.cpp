@@ -8,6 +8,7 @@
 
 #include "Befehl.h"
 #include "PictureFiles.h"
+#include "TDatenquelleSeite.h"
 #include "TMainForm.h"
 #include "TScheibe.h"
 #include "TZielStreifen.h"
@@ -48,7 +49,7 @@ TEST(ScannerProbe, Karte)
     TestDienste& dienste = *eigene;
     TMainForm form({ "RIQ" }, std::move(eigene));
     form.show();
-    form.SetQuellenIndex(1); // "Scanner"
+    form.DatenquelleSeite().SetQuellenIndex(1); // "Scanner"
     form.neueScheibeAction();
     for (const QString& text : dienste.texte)
         std::cout << "PROBE text=" << text.toStdString() << "\n";

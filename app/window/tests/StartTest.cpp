@@ -6,6 +6,10 @@
 #include "IniFile.h"
 #include "Programmstart.h"
 #include "TAuswertungsSeite.h"
+#include "TAuswertungsTab.h"
+#include "TBatchSeite.h"
+#include "TDatenquelleSeite.h"
+#include "TIntroSeite.h"
 #include "TMainForm.h"
 #include "TNeueScheibe.h"
 #include "TScheibenSetupFrame.h"
@@ -62,22 +66,23 @@ TEST(Programmstart, EmptyFolderGetsTablesSettingsAndTheIntroPage)
     EXPECT_TRUE(f.dienste->texte.empty()) << f.dienste->texte.front().toStdString();
 
     EXPECT_EQ(form.windowTitle(), "Automatische ScheibenAuswertung RIQ");
-    EXPECT_EQ(form.PageControl1->currentWidget(), form.IntroTabSheet);
-    EXPECT_TRUE(form.VersionLabel->text().endsWith(" svn:193 ")) << form.VersionLabel->text().toStdString();
+    EXPECT_EQ(form.PageControl1->currentWidget(), &form.IntroSeite());
+    EXPECT_TRUE(form.IntroSeite().VersionLabel->text().endsWith(" svn:193 "))
+        << form.IntroSeite().VersionLabel->text().toStdString();
     // The design-time duplicate "Bilddatei" is gone; image files are the input source.
-    EXPECT_EQ(form.QuellenItems(), QStringList({ "Bilddatei", "Scanner" }));
-    EXPECT_EQ(form.QuellenIndex(), 0);
+    EXPECT_EQ(form.DatenquelleSeite().QuellenItems(), QStringList({ "Bilddatei", "Scanner" }));
+    EXPECT_EQ(form.DatenquelleSeite().QuellenIndex(), 0);
     EXPECT_FALSE(form.BatchmodeMenu->menuAction()->isVisible());
-    EXPECT_FALSE(form.DebugButton->isVisible());
+    EXPECT_FALSE(form.AuswertungsTab().DebugButton->isVisible());
     for (QWidget* seite : { form.SerieTabSheet, form.WettkampfTabSheet, form.ArchivTabSheet })
         EXPECT_FALSE(form.PageControl1->isTabEnabled(form.PageControl1->indexOf(seite)));
-    EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.BatchTabSheet)));
-    EXPECT_FALSE(form.InsArchivBitBtn->isEnabled());
+    EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(&form.BatchSeite())));
+    EXPECT_FALSE(form.AuswertungsTab().InsArchivBitBtn->isEnabled());
     EXPECT_EQ(form.AktuelleScheibe(), static_cast<TScheibe*>(&form.NeueScheibe()));
     // The stored sheet settings (none: ten air-pistol shots in whole rings) reach the frame.
-    EXPECT_EQ(form.ScheibenSetupFrame->ScheibenTypComboBox->currentText(), "Luftpistole");
-    EXPECT_FALSE(form.ScheibenSetupFrame->ScheibenTypComboBox->isEnabled());
-    EXPECT_FALSE(form.ScheibenSetupFrame->LGScheibenComboBox->isVisible());
+    EXPECT_EQ(form.DatenquelleSeite().ScheibenSetupFrame->ScheibenTypComboBox->currentText(), "Luftpistole");
+    EXPECT_FALSE(form.DatenquelleSeite().ScheibenSetupFrame->ScheibenTypComboBox->isEnabled());
+    EXPECT_FALSE(form.DatenquelleSeite().ScheibenSetupFrame->LGScheibenComboBox->isVisible());
     test::screenshot(form, "intro");
 
     form.close();
@@ -97,9 +102,9 @@ TEST(Programmstart, StoredSettingsAndSwitchesAreHonoured)
     }
     Fenster f({ "RIQ", "-DBG" });
     EXPECT_TRUE(f.form->BatchmodeMenu->menuAction()->isVisible());
-    EXPECT_EQ(f.form->QuellenIndex(), 1);
-    f.form->PageControl1->setCurrentWidget(f.form->AuswertungTabSheet);
-    EXPECT_TRUE(f.form->DebugButton->isVisible());
+    EXPECT_EQ(f.form->DatenquelleSeite().QuellenIndex(), 1);
+    f.form->PageControl1->setCurrentWidget(&f.form->AuswertungsTab());
+    EXPECT_TRUE(f.form->AuswertungsTab().DebugButton->isVisible());
     // An existing marker means no first-start set-up.
     EXPECT_EQ(inhalt(ordner.pfad() / "RIQsetup.done"), "RIQ setup done:01.01.2020\n");
     f.form->close();
@@ -155,11 +160,11 @@ TEST(Tastenbefehle, DebugOffTestAndTheBufferLimit)
     QTest::keyClicks(&form, "e:debug");
     EXPECT_TRUE(form.Befehlspuffer().isEmpty());
     EXPECT_TRUE(form.DebugMenu->menuAction()->isVisible());
-    EXPECT_EQ(form.QuellenItems(), QStringList({ "Bilddatei", "Scanner" }));
+    EXPECT_EQ(form.DatenquelleSeite().QuellenItems(), QStringList({ "Bilddatei", "Scanner" }));
     QTest::keyClicks(&form, "e:off");
     EXPECT_FALSE(form.DebugMenu->menuAction()->isVisible());
     // The first "Bilddatei" goes every time: after the start-up removal only "Scanner" is left.
-    EXPECT_EQ(form.QuellenItems(), QStringList({ "Scanner" }));
+    EXPECT_EQ(form.DatenquelleSeite().QuellenItems(), QStringList({ "Scanner" }));
 
     TScheibe& scheibe = *form.AktuelleScheibe();
     scheibe.NeuerSchuss("", false, 10, 9.5);

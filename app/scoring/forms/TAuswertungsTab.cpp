@@ -1,0 +1,141 @@
+#include "TAuswertungsTab.h"
+
+#include "Knopf.h"
+#include "ScheibenCodes.h"
+#include "TAuswertungsAblauf.h"
+#include "TAuswertungsSeite.h"
+#include "TDurchschnittsScheibe.h"
+#include "TNeueScheibe.h"
+#include "TScheibenTypModul.h"
+#include "TZielStreifen.h"
+
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <chrono>
+
+namespace riq {
+
+namespace {
+
+QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+// The caption of a combined card by what it combines.
+QString Durchschnittsueberschrift(const TDurchschnittsScheibe& gesamt)
+{
+    switch (gesamt.Art()) {
+    case TDurchschnittsScheibe::EinzelScheibe:
+        return "Durchschnittsscheibe (Scheibe)";
+    case TDurchschnittsScheibe::Serie:
+        return gesamt.Bemerkung().empty() ? "Durchschnittsscheibe (Serie)"
+                                          : "Durchschnittsscheibe (Serie " + Q(gesamt.Bemerkung()) + ")";
+    case TDurchschnittsScheibe::Durchgang:
+        return "Durchschnittsscheibe (Durchgang)";
+    case TDurchschnittsScheibe::Erfassung:
+        return "Durchschnittsscheibe (Erfassung)";
+    default:
+        return "Durchschnittsscheibe";
+    }
+}
+
+} // namespace
+
+TAuswertungsTab::TAuswertungsTab(bool debugKnopf, QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName("AuswertungTabSheet");
+    auto* layout = new QHBoxLayout(this);
+    Seite = new TAuswertungsSeite(this);
+    Seite->setObjectName("AuswertungsSeite");
+    layout->addWidget(Seite, 1);
+
+    auto* rechts = new QVBoxLayout;
+    ScheibeButton = Knopf("Scheibe", this, "ScheibeButton");
+    ScheibeButton->setToolTip("neue Scheibe auswerten");
+    InsArchivBitBtn = Knopf("&archivieren", this, "InsArchivBitBtn");
+    InsArchivBitBtn->setEnabled(false);
+    auto* schuetze = Knopf("Schüt&ze", this, "SchuetzeButton");
+    auto* korrektur = Knopf("Trefferkorrektur", this, "KorrekturButton");
+    schuetze->setEnabled(false);
+    korrektur->setEnabled(false);
+    DebugButton = Knopf("Debug", this, "DebugButton");
+    DebugButton->setVisible(debugKnopf);
+    m_IntroButton = Knopf("Zum &Intro", this, "AuswertungIntroButton");
+    connect(ScheibeButton, &QPushButton::clicked, this, &TAuswertungsTab::neueScheibeGewaehlt);
+    connect(InsArchivBitBtn, &QPushButton::clicked, this, &TAuswertungsTab::archivierenGewaehlt);
+    connect(m_IntroButton, &QPushButton::clicked, this, &TAuswertungsTab::introGewaehlt);
+    connect(DebugButton, &QPushButton::clicked, this, &TAuswertungsTab::debugGewaehlt);
+    for (QPushButton* k : { ScheibeButton, InsArchivBitBtn, schuetze, korrektur, DebugButton, m_IntroButton }) {
+        k->setMinimumSize(150, 36);
+        rechts->addWidget(k);
+        if (k == InsArchivBitBtn)
+            rechts->addSpacing(12);
+    }
+    rechts->addStretch();
+    layout->addLayout(rechts);
+}
+
+TAuswertungsTab::~TAuswertungsTab() = default;
+
+void TAuswertungsTab::BearbeitenZustandSetzen(bool bearbeiten)
+{
+    ScheibeButton->setEnabled(!bearbeiten);
+    if (bearbeiten)
+        InsArchivBitBtn->setEnabled(false);
+    m_IntroButton->setEnabled(!bearbeiten);
+    Seite->SetSerieAufnehmenAktiv(!bearbeiten);
+}
+
+void TAuswertungsTab::ScheibeGeaendert(TScheibe& scheibe, TAuswertungsAblauf& ablauf, bool bearbeiten)
+{
+    const TZielStreifen& streifen = ablauf.Streifen();
+    const bool neu = &scheibe == &ablauf.NeueScheibe();
+    QString ueberschrift;
+    Seite->Aktualisieren();
+    // A combined card has no shots per card of its own: it shows the sheet's.
+    const int schuss
+        = scheibe.SchussProScheibe() > 0 ? scheibe.SchussProScheibe() : streifen.Einstellungen().SchussProScheibe;
+    Seite->SetInfoLabels(Q(ScheibentypText(scheibe.Typ())), QString::number(schuss) + " Schuss",
+        Q(RingAuswertungText(streifen.Einstellungen().RingAuswertung)));
+    // The empty new-target object is no result: there is nothing to archive while it shows.
+    InsArchivBitBtn->setEnabled(scheibe.OID() <= 0 && !neu && !bearbeiten);
+
+    if (auto* gesamt = dynamic_cast<TDurchschnittsScheibe*>(&scheibe)) {
+        ueberschrift = Durchschnittsueberschrift(*gesamt);
+        const TScheibe* erste = streifen.Items(0);
+        InsArchivBitBtn->setEnabled(ablauf.IstStreifenGesamt(&scheibe) && erste && erste->OID() <= 0 && !bearbeiten);
+        Seite->SetSerieAufnehmenAktiv(false);
+    }
+    if (ueberschrift.isEmpty())
+        ueberschrift = Q(scheibe.Bemerkung());
+    const int position = streifen.IndexOf(scheibe);
+    if (position >= 0)
+        ueberschrift = "Erfassungsscheibe Nummer: " + QString::number(position + 1);
+    if (scheibe.AusArchiv() && scheibe.Datum()) {
+        const auto sekunden
+            = std::chrono::duration_cast<std::chrono::seconds>(scheibe.Datum()->time_since_epoch()).count();
+        ueberschrift = "Archivscheibe vom " + QDateTime::fromSecsSinceEpoch(sekunden).date().toString("dd.MM.yyyy");
+    }
+    Seite->SetUeberschrift(ueberschrift, !ueberschrift.isEmpty() && !neu);
+    Seite->SetNeueScheibePanelSichtbar(neu);
+}
+
+void TAuswertungsTab::StreifenZeigen(const TZielStreifen& streifen, const TScheibe& neueScheibe)
+{
+    const int anzahl = streifen.Modul() ? std::max(streifen.Modul()->ScheibenProScan(), 1) : 1;
+    Seite->SetMehrfachPanel(anzahl > 1, anzahl);
+    Seite->MassstabEinpassen(&neueScheibe);
+    const auto& e = streifen.Einstellungen();
+    Seite->SetInfoLabels(Q(ScheibentypText(neueScheibe.Typ())),
+        QString::number(neueScheibe.SchussProScheibe()) + " Schuss", Q(RingAuswertungText(e.RingAuswertung)));
+    Seite->SetRingauswertung(e.RingAuswertung);
+    Seite->ZielKnoepfeAktualisieren(streifen);
+}
+
+} // namespace riq
