@@ -15,7 +15,7 @@ std::string datumText(const std::optional<TScheibe::Zeitpunkt>& datum)
     if (!datum)
         return {};
     const std::time_t t = std::chrono::system_clock::to_time_t(*datum);
-    std::tm tag{};
+    std::tm tag {};
     if (!::localtime_r(&t, &tag))
         return {};
     char text[16];
@@ -47,7 +47,7 @@ std::vector<ArchivKarte> archivLesen(const std::filesystem::path& tabelle)
         karte.soid = scheibe.SOID();
         karte.bemerkung = scheibe.Bemerkung();
         for (const TSchuss& schuss : scheibe.Schuesse().Schuesse())
-            karte.schuesse.push_back({schuss.Ring(), schuss.Winkel(), schuss.Kommentar()});
+            karte.schuesse.push_back({ schuss.Ring(), schuss.Winkel(), schuss.Kommentar() });
         karten.push_back(std::move(karte));
     }
     return karten;

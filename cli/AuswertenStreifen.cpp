@@ -30,8 +30,8 @@ void FormatPruefen(const std::filesystem::path& bild)
     if (endung == ".bmp" || endung == ".jpg")
         return;
     const ImageResult gelesen = loadPictureFile(bild);
-    throw std::runtime_error(gelesen.ok() ? bild.string() + ": nur BMP- und JPG-Bilder werden ausgewertet"
-                                          : gelesen.error);
+    throw std::runtime_error(
+        gelesen.ok() ? bild.string() + ": nur BMP- und JPG-Bilder werden ausgewertet" : gelesen.error);
 }
 
 } // namespace

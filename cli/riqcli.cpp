@@ -5,9 +5,9 @@
 #include "Auswerten.h"
 #include "AuswertenStreifen.h"
 #include "Json.h"
-#include "Scannen.h"
 #include "NumberText.h"
 #include "ProgramFolder.h"
+#include "Scannen.h"
 #include "VersionInfo.h"
 
 #include <clocale>
@@ -27,17 +27,16 @@ constexpr int exitOk = 0;
 constexpr int exitFehler = 1;
 constexpr int exitAufruf = 2;
 
-const char* const usage =
-    "Aufruf:\n"
-    "  riqcli auswerten [--typ LP|LG] [--schuss N] [--scheiben N] [--json] BILD...\n"
-    "      wertet Luftpistolen-Scheiben (LP) oder Luftgewehr-Streifen (LG, --scheiben Scheiben\n"
-    "      je Scan, Vorgabe 5) aus (BMP oder JPEG, 300 dpi)\n"
-    "  riqcli archiv [--json] DATEI.dbf\n"
-    "      listet die Scheiben einer Archivtabelle (Scheiben.dbf)\n"
-    "  riqcli scannen --geraet NAME [--option NAME=WERT]... --breite CM --hoehe CM AUSGABE.bmp\n"
-    "      scannt ein Bild mit 300 dpi ohne Fenster\n"
-    "  riqcli version\n"
-    "      zeigt die Version\n";
+const char* const usage = "Aufruf:\n"
+                          "  riqcli auswerten [--typ LP|LG] [--schuss N] [--scheiben N] [--json] BILD...\n"
+                          "      wertet Luftpistolen-Scheiben (LP) oder Luftgewehr-Streifen (LG, --scheiben Scheiben\n"
+                          "      je Scan, Vorgabe 5) aus (BMP oder JPEG, 300 dpi)\n"
+                          "  riqcli archiv [--json] DATEI.dbf\n"
+                          "      listet die Scheiben einer Archivtabelle (Scheiben.dbf)\n"
+                          "  riqcli scannen --geraet NAME [--option NAME=WERT]... --breite CM --hoehe CM AUSGABE.bmp\n"
+                          "      scannt ein Bild mit 300 dpi ohne Fenster\n"
+                          "  riqcli version\n"
+                          "      zeigt die Version\n";
 
 int aufrufFehler(const std::string& message)
 {

@@ -62,8 +62,8 @@ typedef bool (*TDllGotImageCallBack)(void* data, int32_t size);
 typedef bool (*TDllSetCallBackFct)(TDllGotImageCallBack callback);
 // Per-card report of the strip module: the card's picture and its zero-terminated result text.
 typedef int32_t (*TDllScheibenCallBack)(RiqImage* cardImage, const char* cardResult);
-typedef bool (*TDllAuswertfctMitCB)(RiqImage* image, char* text, int32_t length, pAuswertungsDaten settings,
-                                    TDllScheibenCallBack callback);
+typedef bool (*TDllAuswertfctMitCB)(
+    RiqImage* image, char* text, int32_t length, pAuswertungsDaten settings, TDllScheibenCallBack callback);
 
 #ifdef __cplusplus
 } // extern "C"

@@ -105,7 +105,7 @@ std::optional<SectionRange> findSection(const IniText& text, std::string_view se
         size_t end = i + 1;
         while (end < text.lines.size() && !sectionName(text.lines[end]))
             ++end;
-        return SectionRange{i, end};
+        return SectionRange { i, end };
     }
     return std::nullopt;
 }
@@ -268,7 +268,7 @@ void TIniFile::EraseSection(std::string_view section)
     if (!range)
         return;
     text.lines.erase(text.lines.begin() + static_cast<std::ptrdiff_t>(range->begin),
-                     text.lines.begin() + static_cast<std::ptrdiff_t>(range->end));
+        text.lines.begin() + static_cast<std::ptrdiff_t>(range->end));
     save(m_fileName, text);
 }
 

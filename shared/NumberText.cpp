@@ -94,8 +94,8 @@ std::optional<int> StrToInt(std::string_view text)
     if (ec != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     const std::int64_t value = negative ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
-    if (magnitude > std::uint64_t(1) << 32 || value < std::numeric_limits<int>::min() ||
-        value > std::numeric_limits<int>::max())
+    if (magnitude > std::uint64_t(1) << 32 || value < std::numeric_limits<int>::min()
+        || value > std::numeric_limits<int>::max())
         return std::nullopt;
     return static_cast<int>(value);
 }

@@ -31,8 +31,7 @@ private:
 
 // The clusters, in the order they were started; Liste is TListOfPoints or a cluster type
 // derived from it that carries more of its target.
-template <class Liste = TListOfPoints>
-class TPunktgruppen {
+template <class Liste = TListOfPoints> class TPunktgruppen {
 public:
     // Puts p into the cluster findnearest(p, bound) names, or into a new cluster at the end;
     // true when it started a new cluster.

@@ -9,16 +9,15 @@ namespace riq {
 
 namespace {
 
-constexpr std::array<const char*, VersionIndexCount> versionKeys = {
-    "CompanyName",  "FileDescription",  "FileVersion", "InternalName", "LegalCopyright", "LegalTradeMarks",
-    "OriginalFilename", "ProductName", "ProductVersion", "Comments", "email", "URL"};
+constexpr std::array<const char*, VersionIndexCount> versionKeys
+    = { "CompanyName", "FileDescription", "FileVersion", "InternalName", "LegalCopyright", "LegalTradeMarks",
+          "OriginalFilename", "ProductName", "ProductVersion", "Comments", "email", "URL" };
 
 constexpr std::uint64_t maxSectionSize = 64 * 1024;
 
-template <typename T>
-T readAt(const std::string& bytes, std::uint64_t offset)
+template <typename T> T readAt(const std::string& bytes, std::uint64_t offset)
 {
-    T value{};
+    T value {};
     std::memcpy(&value, bytes.data() + offset, sizeof(T));
     return value;
 }
@@ -43,14 +42,19 @@ std::string versionSection(const std::filesystem::path& fileName)
     in.seekg(0, std::ios::end);
     const auto fileSize = static_cast<std::uint64_t>(in.tellg());
     const std::string header = readRange(in, 0, 64);
-    if (header.size() != 64 || header.compare(0, 4, "\x7f" "ELF") != 0 || header[4] != 2 || header[5] != 1)
+    if (header.size() != 64
+        || header.compare(0, 4,
+               "\x7f"
+               "ELF")
+            != 0
+        || header[4] != 2 || header[5] != 1)
         return {};
     const auto shoff = readAt<std::uint64_t>(header, 0x28);
     const auto shentsize = readAt<std::uint16_t>(header, 0x3A);
     const auto shnum = readAt<std::uint16_t>(header, 0x3C);
     const auto shstrndx = readAt<std::uint16_t>(header, 0x3E);
-    if (shentsize < 64 || shnum == 0 || shstrndx >= shnum || shoff > fileSize ||
-        std::uint64_t(shentsize) * shnum > fileSize - shoff)
+    if (shentsize < 64 || shnum == 0 || shstrndx >= shnum || shoff > fileSize
+        || std::uint64_t(shentsize) * shnum > fileSize - shoff)
         return {};
     const std::string sections = readRange(in, shoff, std::uint64_t(shentsize) * shnum);
     if (sections.empty())

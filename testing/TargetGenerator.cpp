@@ -130,12 +130,14 @@ std::string checkOptions(const TargetFace& face, std::span<const HolePosition> h
     if (o.quarterTurns < 0 || o.quarterTurns > 3)
         return "Drehung muss 0 bis 3 Vierteldrehungen sein, nicht " + std::to_string(o.quarterTurns);
     if (!withinRange(o.shiftXMm, -10, 10) || !withinRange(o.shiftYMm, -10, 10))
-        return "Verschiebung " + optionNumber(o.shiftXMm) + ", " + optionNumber(o.shiftYMm) + " mm außerhalb von ±10 mm";
+        return "Verschiebung " + optionNumber(o.shiftXMm) + ", " + optionNumber(o.shiftYMm)
+            + " mm außerhalb von ±10 mm";
     if (!withinRange(o.skewDegrees, -5, 5))
         return "Schräglage " + optionNumber(o.skewDegrees) + " Grad außerhalb von ±5 Grad";
     if (!withinRange(o.borderLeftPx, -Bitmap32::MaxSide, Bitmap32::MaxSide)
         || !withinRange(o.borderTopPx, -Bitmap32::MaxSide, Bitmap32::MaxSide))
-        return "Rand " + optionNumber(o.borderLeftPx) + ", " + optionNumber(o.borderTopPx) + " Pixel außerhalb des Bildes";
+        return "Rand " + optionNumber(o.borderLeftPx) + ", " + optionNumber(o.borderTopPx)
+            + " Pixel außerhalb des Bildes";
     if (o.jpegQuality < 0 || o.jpegQuality > 100)
         return "JPEG-Qualität " + std::to_string(o.jpegQuality) + " außerhalb von 0 bis 100";
     if (std::string fehler = checkRenderOptions(o.blurSigmaPx, o.noiseSigma, o.holeRaggednessMm, o.levels);

@@ -107,8 +107,8 @@ TAuswertungsAblauf::TAuswertungsAblauf(TZielStreifen& streifen, IFensterDienste&
     m_AktuelleScheibe = m_NeueScheibe.get();
     // A cleared sheet whose card is shown makes the workflow show the new target.
     m_Streifen.SetClearHandler([this](TScheibenListe& liste) {
-        bool betroffen = m_AktuelleScheibe == static_cast<TScheibe*>(&liste.Gesamt())
-            || IstStreifenGesamt(m_AktuelleScheibe);
+        bool betroffen
+            = m_AktuelleScheibe == static_cast<TScheibe*>(&liste.Gesamt()) || IstStreifenGesamt(m_AktuelleScheibe);
         for (int i = 0; i < liste.Count() && !betroffen; ++i)
             betroffen = liste.Items(i) == m_AktuelleScheibe;
         if (betroffen)

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "AuswertungsDaten.h"
 #include "Bitmap32.h"
 #include "SharedLibrary.h"
 #include "TSubject.h"
-#include "AuswertungsDaten.h"
 
 #include <filesystem>
 

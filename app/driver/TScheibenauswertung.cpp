@@ -73,7 +73,8 @@ void TScheibenauswertung::AnsteuerungWaehlen(int art)
     const char* name = BibliotheksName(art);
     if (!name)
         throw std::runtime_error("unbekannter Typ");
-    SharedLibrary bibliothek = SharedLibrary::load(programFolder() / BibliotheksDatei(art), SharedLibrary::Unload::Never);
+    SharedLibrary bibliothek
+        = SharedLibrary::load(programFolder() / BibliotheksDatei(art), SharedLibrary::Unload::Never);
     if (!bibliothek.valid()) {
         doLog(std::string("can't load library:") + name + " (" + bibliothek.error() + ")");
         throw std::runtime_error(std::string("can't load library:") + name);

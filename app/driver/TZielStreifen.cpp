@@ -285,8 +285,8 @@ bool TZielStreifen::MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& e
     const int n = prozess.AuswertenMitRueckruf(bild, einstellungen);
     const int erwartet = ErwarteteScheiben();
     if (n < erwartet)
-        throw std::runtime_error("Auswertung erkennt zuwenig Scheiben ! (" + std::to_string(n) + " von "
-            + std::to_string(erwartet) + ")");
+        throw std::runtime_error(
+            "Auswertung erkennt zuwenig Scheiben ! (" + std::to_string(n) + " von " + std::to_string(erwartet) + ")");
     if (n > erwartet)
         throw std::runtime_error("Auswertung erkennt zuviele Scheiben !");
     m_MehrfachPanelSichtbar = modul->ScheibenProScan() > 1;

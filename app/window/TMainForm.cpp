@@ -64,6 +64,19 @@ private:
 
 namespace {
 
+// A fresh "Scanner.ini": no scanner chosen yet, the hint on, an unsymmetric placeholder.
+void ScannerIniAnlegen()
+{
+    std::error_code fehler;
+    fs::remove(TRIQScanner::EinstellungsDatei(), fehler);
+    TIniFile ini(TRIQScanner::EinstellungsDatei());
+    ini.WriteString("Scanner", "Name", "...");
+    ini.WriteBool("Scanner", "Hinweis anzeigen", true);
+    ini.WriteBool("Scanner", "GUI-aktiv", false);
+    ini.WriteBool("Scanner", "Parametereinstellung uebergehen", false);
+    ini.WriteBool("...", "symetrisch", false);
+}
+
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -147,17 +160,9 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
         FehlerZeigen(Q(e.what()));
     }
 
-    TIniFile scannerIni(TRIQScanner::EinstellungsDatei());
-    if (m_Argumente.size() > 1 && m_Argumente[1] == "/INSTALL") {
-        std::error_code fehler;
-        fs::remove(TRIQScanner::EinstellungsDatei(), fehler);
-        scannerIni.WriteString("Scanner", "Name", "...");
-        scannerIni.WriteBool("Scanner", "Hinweis anzeigen", true);
-        scannerIni.WriteBool("Scanner", "GUI-aktiv", false);
-        scannerIni.WriteBool("Scanner", "Parametereinstellung uebergehen", false);
-        scannerIni.WriteBool("...", "symetrisch", false);
-    }
-    scannerIni.WriteBool("Scanner", "Parametereinstellung uebergehen", false);
+    if (m_Argumente.size() > 1 && m_Argumente[1] == "/INSTALL")
+        ScannerIniAnlegen();
+    TIniFile(TRIQScanner::EinstellungsDatei()).WriteBool("Scanner", "Parametereinstellung uebergehen", false);
 
     m_Befehlspuffer = "e:off";
     Tastenbefehl(QChar());
@@ -404,14 +409,8 @@ void TMainForm::Erstaktivierung()
     if (!fs::exists(fertig) || install) {
         std::error_code fehler;
         fs::remove(fertig, fehler);
-        if (!fs::exists(TRIQScanner::EinstellungsDatei())) {
-            TIniFile ini(TRIQScanner::EinstellungsDatei());
-            ini.WriteString("Scanner", "Name", "...");
-            ini.WriteBool("Scanner", "Hinweis anzeigen", true);
-            ini.WriteBool("Scanner", "GUI-aktiv", false);
-            ini.WriteBool("Scanner", "Parametereinstellung uebergehen", false);
-            ini.WriteBool("...", "symetrisch", false);
-        }
+        if (!fs::exists(TRIQScanner::EinstellungsDatei()))
+            ScannerIniAnlegen();
         // The shooter register comes later; until then the first start asks nothing.
         QFile datei(QString::fromStdString(fertig.string()));
         if (datei.open(QIODevice::WriteOnly | QIODevice::Truncate))

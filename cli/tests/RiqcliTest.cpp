@@ -1,13 +1,13 @@
 // riqcli as an operator runs it: a real process in a program folder of its own, with the real
 // files.so, on cards from the synthetic generator.
 
-#include "Befehl.h"
-#include "TArchivScheibe.h"
-#include "TDataModule1.h"
 #include "AirRifleStrip.h"
-#include "TargetGenerator.h"
+#include "Befehl.h"
 #include "HoleSets.h"
 #include "PictureFiles.h"
+#include "TArchivScheibe.h"
+#include "TDataModule1.h"
+#include "TargetGenerator.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +32,7 @@ protected:
     static void SetUpTestSuite()
     {
         s_ordner = std::make_unique<test::TempDir>();
-        for (const char* name : {"riqcli", "files.so", "RIQ_LG.so"})
+        for (const char* name : { "riqcli", "files.so", "RIQ_LG.so" })
             std::filesystem::copy_file(std::filesystem::path(RIQ_PROGRAM_DIR) / name, s_ordner->path() / name);
     }
     static void TearDownTestSuite() { s_ordner.reset(); }
@@ -41,8 +41,8 @@ protected:
     static Lauf riqcli(const std::string& worte)
     {
         // The program's own leak report is not what these tests are about.
-        const std::string befehl = "cd '" + s_ordner->path().string() + "' && ASAN_OPTIONS=detect_leaks=0 LC_ALL=C ./riqcli "
-            + worte + " 2>/dev/null";
+        const std::string befehl = "cd '" + s_ordner->path().string()
+            + "' && ASAN_OPTIONS=detect_leaks=0 LC_ALL=C ./riqcli " + worte + " 2>/dev/null";
         const riq::test::BefehlsLauf befehlsLauf = riq::test::befehlAusfuehren(befehl);
         return { befehlsLauf.status, befehlsLauf.ausgabe };
     }
@@ -91,9 +91,8 @@ TEST_F(Riqcli, EvaluatesAGeneratedCardWithRingsTeilerAndSum)
 
     // Every hole of the truth has a shot at its distance; rings follow from the distances.
     for (const auto& loch : s_wahrheit.holes) {
-        auto naechster = std::min_element(abstaende.begin(), abstaende.end(), [&](double a, double b) {
-            return std::fabs(a - loch.distanceMm) < std::fabs(b - loch.distanceMm);
-        });
+        auto naechster = std::min_element(abstaende.begin(), abstaende.end(),
+            [&](double a, double b) { return std::fabs(a - loch.distanceMm) < std::fabs(b - loch.distanceMm); });
         EXPECT_NEAR(*naechster, loch.distanceMm, 0.7);
     }
     double summe = 0;
@@ -125,7 +124,7 @@ TEST_F(Riqcli, EvaluatesAnAirRifleSheetCardByCard)
 
     const auto lauf = riqcli("auswerten --typ LG --scheiben 10 --json streifen.bmp");
     ASSERT_EQ(lauf.status, 0) << lauf.ausgabe;
-    EXPECT_EQ(zahlen(lauf.ausgabe, "index"), (std::vector<double>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(zahlen(lauf.ausgabe, "index"), (std::vector<double> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
     const auto abstaende = zahlen(lauf.ausgabe, "abstand_mm");
     ASSERT_EQ(abstaende.size(), 10u);
     for (size_t i = 0; i < abstaende.size(); ++i)
@@ -146,9 +145,9 @@ TEST_F(Riqcli, ReportsFailedPicturesAndWrongCalls)
     EXPECT_EQ(std::count(lauf.ausgabe.begin(), lauf.ausgabe.end(), '\n'), 2) << lauf.ausgabe;
     EXPECT_EQ(lauf.ausgabe.find("\"fehler\": null"), std::string::npos);
 
-    for (const char* falsch : {"", "auswerten", "auswerten --schuss 0 a.bmp", "auswerten --typ KK a.bmp",
-                               "auswerten --bunt a.bmp", "auswerten --typ LG --scheiben 21 a.bmp", "unsinn", "archiv",
-                               "archiv a.dbf b.dbf"})
+    for (const char* falsch :
+        { "", "auswerten", "auswerten --schuss 0 a.bmp", "auswerten --typ KK a.bmp", "auswerten --bunt a.bmp",
+            "auswerten --typ LG --scheiben 21 a.bmp", "unsinn", "archiv", "archiv a.dbf b.dbf" })
         EXPECT_EQ(riqcli(falsch).status, 2) << falsch;
 }
 
@@ -172,8 +171,8 @@ TEST_F(Riqcli, ListsTheLiveCardsOfAnArchiveInKeyOrder)
     }
     const auto lauf = riqcli("archiv --json daten/Scheiben.dbf");
     ASSERT_EQ(lauf.status, 0) << lauf.ausgabe;
-    EXPECT_EQ(zahlen(lauf.ausgabe, "oid"), (std::vector<double>{1, 3}));
-    EXPECT_EQ(zahlen(lauf.ausgabe, "ring"), (std::vector<double>{9.8, 10.4, 9.8, 10.4}));
+    EXPECT_EQ(zahlen(lauf.ausgabe, "oid"), (std::vector<double> { 1, 3 }));
+    EXPECT_EQ(zahlen(lauf.ausgabe, "ring"), (std::vector<double> { 9.8, 10.4, 9.8, 10.4 }));
     EXPECT_NE(lauf.ausgabe.find(R"("kommentar": "Kommentar, mit \"Komma\"")"), std::string::npos) << lauf.ausgabe;
     EXPECT_NE(lauf.ausgabe.find(R"("soid": 7)"), std::string::npos);
 

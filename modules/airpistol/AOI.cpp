@@ -37,7 +37,7 @@ int quadrat(int a)
 
 TPoint hitpointtopoint(const THitPoint& h)
 {
-    return {h.x, h.y};
+    return { h.x, h.y };
 }
 
 void Tnearestlist::anhaengen(const TcheckPoint& c)
@@ -57,8 +57,8 @@ void Tnearestlist::anhaengen(const TcheckPoint& c)
 
 int Tnearestlist::boxFern(int x, int y) const
 {
-    return quadrat(std::max(std::abs(x - m_minX), std::abs(x - m_maxX))) +
-           quadrat(std::max(std::abs(y - m_minY), std::abs(y - m_maxY)));
+    return quadrat(std::max(std::abs(x - m_minX), std::abs(x - m_maxX)))
+        + quadrat(std::max(std::abs(y - m_minY), std::abs(y - m_maxY)));
 }
 
 int Tnearestlist::boxNah(int x, int y) const
@@ -79,7 +79,7 @@ void Tnearestlist::add(TPoint p, int errorcnt, int span)
         m_zellen.clear();
         return;
     }
-    anhaengen({p, errorcnt});
+    anhaengen({ p, errorcnt });
 }
 
 std::optional<int> Tnearestlist::getnearestpoint(int x, int y) const
@@ -142,7 +142,7 @@ THitPoint Tnearestlist::Averagepoint() const
         se += c.errorcnt;
     }
     const int64_t n = int64_t(m_FItems.size());
-    return {int(sx / n), int(sy / n), int(se / n)};
+    return { int(sx / n), int(sy / n), int(se / n) };
 }
 
 TPoint Tnearestlist::linksoben() const
@@ -197,15 +197,15 @@ Tnearestlist* Tlistoflists::naechste(int x, int y, int span, const Tnearestlist*
         const int d = list->m_FItems[std::size_t(*p)].abstand(x, y);
         if (d >= kleinste)
             continue;
-        if (aoi && list->boxFern(x, y) >= span &&
-            !(list->m_FItems[std::size_t(*list->getfarpoint(x, y))].abstand(x, y) < span))
+        if (aoi && list->boxFern(x, y) >= span
+            && !(list->m_FItems[std::size_t(*list->getfarpoint(x, y))].abstand(x, y) < span))
             continue;
         kleinste = d;
         if (d < m_join2)
             result = list.get();
     }
-    if (result && span > 0 && result->boxFern(x, y) > span &&
-        result->m_FItems[std::size_t(*result->getfarpoint(x, y))].abstand(x, y) > span)
+    if (result && span > 0 && result->boxFern(x, y) > span
+        && result->m_FItems[std::size_t(*result->getfarpoint(x, y))].abstand(x, y) > span)
         result = nullptr;
     return result;
 }
@@ -237,7 +237,8 @@ void TAOI::filllistoflists(const tAuswertungsDaten& settings, TLaufkontrolle& la
                 continue;
             const TFehler e = s.getfehler(j, i, C);
             if (e.e0 <= 20 || e.e1 <= 20 || e.e2 <= 20)
-                fBM.scanLine(i)[j] = 0x80000000u | uint32_t(2 * e.e0) << 16 | uint32_t(2 * e.e2) << 8 | uint32_t(2 * e.e1);
+                fBM.scanLine(i)[j]
+                    = 0x80000000u | uint32_t(2 * e.e0) << 16 | uint32_t(2 * e.e2) << 8 | uint32_t(2 * e.e1);
         }
     }
 }
@@ -256,7 +257,7 @@ void TAOI::searchtreffer(int threshold, TLaufkontrolle& lauf)
             for (int j = 0; j < fBM.width(); ++j) {
                 const uint32_t p = row[j];
                 if ((p >> 24) == 128)
-                    m_kandidaten.push_back({j, i, int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF)});
+                    m_kandidaten.push_back({ j, i, int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF) });
             }
         }
         m_kandidatenGesammelt = true;
@@ -268,7 +269,7 @@ void TAOI::searchtreffer(int threshold, TLaufkontrolle& lauf)
         Tnearestlist* g = flistoflists->getnearestAOIlist(k.x, k.y, span, nullptr);
         if (!g)
             g = flistoflists->createnewlist();
-        g->addAOIPoint({k.x, k.y}, k.fehler);
+        g->addAOIPoint({ k.x, k.y }, k.fehler);
     }
     trefferanzahl = flistoflists->count();
 }

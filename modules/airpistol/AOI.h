@@ -39,7 +39,10 @@ class Tlistoflists;
 // One cluster of points, owned by a Tlistoflists.
 class Tnearestlist {
 public:
-    explicit Tnearestlist(Tlistoflists& owner) : m_owner(&owner) {}
+    explicit Tnearestlist(Tlistoflists& owner)
+        : m_owner(&owner)
+    {
+    }
     Tnearestlist(const Tnearestlist&) = delete;
     Tnearestlist& operator=(const Tnearestlist&) = delete;
 
@@ -48,7 +51,7 @@ public:
     // left empty and p is not added; otherwise p is appended.
     void add(TPoint p, int errorcnt, int span);
     // Appends p without any test.
-    void addAOIPoint(TPoint p, int errorcnt) { anhaengen({p, errorcnt}); }
+    void addAOIPoint(TPoint p, int errorcnt) { anhaengen({ p, errorcnt }); }
 
     bool empty() const { return m_FItems.empty(); }
     int count() const { return int(m_FItems.size()); }
@@ -86,7 +89,10 @@ private:
 // a cluster (scale(201) pixels²).
 class Tlistoflists {
 public:
-    explicit Tlistoflists(int joinDistance2) : m_join2(joinDistance2) {}
+    explicit Tlistoflists(int joinDistance2)
+        : m_join2(joinDistance2)
+    {
+    }
 
     Tnearestlist* createnewlist();
     void deleteList(const Tnearestlist* list);
@@ -113,9 +119,9 @@ private:
 // black was left after the single hits were taped over.
 class TAOI {
 public:
-    TPoint linksoben;       // top-left grid point; AOI pixel (u, v) is picture pixel
-                            // (linksoben.x − 20 + u, linksoben.y − 20 + v)
-    int solltreffer = -1;   // nothing reads it
+    TPoint linksoben; // top-left grid point; AOI pixel (u, v) is picture pixel
+                      // (linksoben.x − 20 + u, linksoben.y − 20 + v)
+    int solltreffer = -1; // nothing reads it
     Bitmap32 fBM;
     std::unique_ptr<Tlistoflists> flistoflists;
     int trefferanzahl = 0;

@@ -94,7 +94,7 @@ int durchschnitt(const Bitmap32& b, const PixelRect& r, int d)
 
 int durchschnitt(const Bitmap32& b, int d)
 {
-    return durchschnitt(b, PixelRect{0, 0, b.width(), b.height()}, d);
+    return durchschnitt(b, PixelRect { 0, 0, b.width(), b.height() }, d);
 }
 
 std::vector<FloatPoint> pixelPolygon(const std::vector<TFixedPoint>& punkte)
@@ -102,7 +102,7 @@ std::vector<FloatPoint> pixelPolygon(const std::vector<TFixedPoint>& punkte)
     std::vector<FloatPoint> polygon;
     polygon.reserve(punkte.size());
     for (const TFixedPoint& p : punkte)
-        polygon.push_back({p.X / 65536.0 + 0.5, p.Y / 65536.0 + 0.5});
+        polygon.push_back({ p.X / 65536.0 + 0.5, p.Y / 65536.0 + 0.5 });
     return polygon;
 }
 
@@ -110,7 +110,8 @@ std::vector<FloatPoint> pixelPolygon(const std::vector<TFixedPoint>& punkte)
 
 uint32_t Lighten(uint32_t p, int a)
 {
-    return (p & 0xFF000000u) | uint32_t(kanal(p, 16, a)) << 16 | uint32_t(kanal(p, 8, a)) << 8 | uint32_t(kanal(p, 0, a));
+    return (p & 0xFF000000u) | uint32_t(kanal(p, 16, a)) << 16 | uint32_t(kanal(p, 8, a)) << 8
+        | uint32_t(kanal(p, 0, a));
 }
 
 int AverageIntensity(const Bitmap32& b)
@@ -123,8 +124,8 @@ std::vector<TFixedPoint> CreateCircleArray(double r, TPoint c)
     std::vector<TFixedPoint> punkte(1000);
     for (int i = 0; i < 1000; ++i) {
         const double theta = i * 2 * std::numbers::pi / 1000;
-        punkte[std::size_t(i)] = {int32_t(std::nearbyint((std::sin(theta) * r + c.x) * 65536)),
-                                  int32_t(std::nearbyint((std::cos(theta) * r + c.y) * 65536))};
+        punkte[std::size_t(i)] = { int32_t(std::nearbyint((std::sin(theta) * r + c.x) * 65536)),
+            int32_t(std::nearbyint((std::cos(theta) * r + c.y) * 65536)) };
     }
     return punkte;
 }
@@ -136,8 +137,8 @@ std::vector<TPoint> CreateCircleArray2(int r, TPoint c)
         const double rho = r - 5 * k;
         for (int j = 0; j < 100; ++j) {
             const double theta = j * 2 * std::numbers::pi / 100;
-            punkte[std::size_t(k * 100 + j)] = {int(std::nearbyint(std::sin(theta) * rho + c.x)),
-                                                int(std::nearbyint(std::cos(theta) * rho + c.y))};
+            punkte[std::size_t(k * 100 + j)] = { int(std::nearbyint(std::sin(theta) * rho + c.x)),
+                int(std::nearbyint(std::cos(theta) * rho + c.y)) };
         }
     }
     return punkte;
@@ -148,8 +149,8 @@ std::vector<TPoint> CreateOuterCircleArray(int r, TPoint c)
     std::vector<TPoint> punkte(100);
     for (int j = 0; j < 100; ++j) {
         const double theta = j * 2 * std::numbers::pi / 100;
-        punkte[std::size_t(j)] = {int(std::nearbyint(std::sin(theta) * r + c.x)),
-                                  int(std::nearbyint(std::cos(theta) * r + c.y))};
+        punkte[std::size_t(j)]
+            = { int(std::nearbyint(std::sin(theta) * r + c.x)), int(std::nearbyint(std::cos(theta) * r + c.y)) };
     }
     return punkte;
 }
@@ -161,9 +162,9 @@ TAbdunkelung abdunkelnImBild(const Bitmap32& bild, const PixelRect& r)
     // After 64 steps every channel is 0.
     int m = durchschnitt(bild, r, 0);
     if (m <= 30)
-        return {0, m};
+        return { 0, m };
     int lo = 0, hi = 64; // average above 30 after lo steps, at most 30 after hi steps
-    int mHi = -1;         // the average after hi steps, once known
+    int mHi = -1; // the average after hi steps, once known
     while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
         const int mMid = durchschnitt(bild, r, 4 * mid);
@@ -174,12 +175,12 @@ TAbdunkelung abdunkelnImBild(const Bitmap32& bild, const PixelRect& r)
             mHi = mMid;
         }
     }
-    return {-4 * hi, mHi >= 0 ? mHi : durchschnitt(bild, r, 4 * hi)};
+    return { -4 * hi, mHi >= 0 ? mHi : durchschnitt(bild, r, 4 * hi) };
 }
 
 TAbdunkelung abdunkeln(const Bitmap32& sample)
 {
-    return abdunkelnImBild(sample, PixelRect{0, 0, sample.width(), sample.height()});
+    return abdunkelnImBild(sample, PixelRect { 0, 0, sample.width(), sample.height() });
 }
 
 namespace {
@@ -195,8 +196,8 @@ struct TZweifarbRegeln {
 
     TZweifarbRegeln(const Bitmap32& bild, TPoint cp, int aimRadius, int durchmesser, int typ, TAbdunkelung dunkel)
         : rot(pixelPolygon(CreateCircleArray(int(std::nearbyint(durchmesser / 2.0 * 110 / 100)), cp)), bild.width(),
-              bild.height()),
-          weiss(pixelPolygon(CreateCircleArray(aimRadius, cp)), bild.width(), bild.height())
+            bild.height())
+        , weiss(pixelPolygon(CreateCircleArray(aimRadius, cp)), bild.width(), bild.height())
     {
         const int f = (typ == stLG || typ == stKK) ? 50 : 70;
         const int t = dunkel.m * f / 100;
@@ -244,7 +245,7 @@ void zweifarbig(Bitmap32& bild, TPoint cp, int aimRadius, int durchmesser, int t
     TAbdunkelung dunkel;
     {
         Bitmap32 sample(2 * s, 2 * s, Schwarz);
-        sample.Draw(0, 0, PixelRect{cp.x - s, cp.y - s, cp.x + s, cp.y + s}, bild);
+        sample.Draw(0, 0, PixelRect { cp.x - s, cp.y - s, cp.x + s, cp.y + s }, bild);
         dunkel = abdunkeln(sample);
     }
     const TZweifarbRegeln regeln(bild, cp, aimRadius, durchmesser, typ, dunkel);
@@ -277,8 +278,8 @@ namespace {
 void mehrheit(const uint8_t* src, uint8_t* dst, std::size_t W, std::size_t first, std::size_t last)
 {
     for (std::size_t i = first; i <= last; ++i) {
-        const int count = src[i - W - 1] + src[i - W] + src[i - W + 1] + src[i - 1] + src[i + 1] + src[i + W - 1] +
-                          src[i + W] + src[i + W + 1];
+        const int count = src[i - W - 1] + src[i - W] + src[i - W + 1] + src[i - 1] + src[i + 1] + src[i + W - 1]
+            + src[i + W] + src[i + W + 1];
         dst[i] = count >= 5;
     }
 }
@@ -325,8 +326,8 @@ void glaetten(Bitmap32& bild)
     const uint8_t* b = schwarz.data();
     const std::size_t W = std::size_t(w);
     for (std::size_t i = std::size_t(first); i <= std::size_t(last); ++i) {
-        const int count = b[i - W - 1] + b[i - W] + b[i - W + 1] + b[i - 1] + b[i + 1] + b[i + W - 1] + b[i + W] +
-                          b[i + W + 1];
+        const int count
+            = b[i - W - 1] + b[i - W] + b[i - W + 1] + b[i - 1] + b[i + 1] + b[i + W - 1] + b[i + W] + b[i + W + 1];
         dst[i] = count >= 5 ? Schwarz : Weiss;
     }
 }
@@ -341,7 +342,8 @@ namespace {
 class TSchwarzBits {
 public:
     TSchwarzBits(std::size_t pixel, std::size_t breite)
-        : m_vorlauf(breite / 64 + 2), m_worte((pixel + 63) / 64 + 2 * m_vorlauf + 1, 0)
+        : m_vorlauf(breite / 64 + 2)
+        , m_worte((pixel + 63) / 64 + 2 * m_vorlauf + 1, 0)
     {
     }
     uint64_t* worte() { return m_worte.data() + m_vorlauf; } // word 0 holds pixels 0 … 63
@@ -375,8 +377,8 @@ private:
 };
 
 // At least five of eight one-bit inputs set, for 64 lanes at once, by full adders.
-inline uint64_t mindestensFuenf(uint64_t a, uint64_t b, uint64_t c, uint64_t d, uint64_t e, uint64_t f, uint64_t g,
-                                uint64_t h)
+inline uint64_t mindestensFuenf(
+    uint64_t a, uint64_t b, uint64_t c, uint64_t d, uint64_t e, uint64_t f, uint64_t g, uint64_t h)
 {
     auto voll = [](uint64_t x, uint64_t y, uint64_t z, uint64_t& summe) {
         const uint64_t t = x ^ y;
@@ -388,16 +390,16 @@ inline uint64_t mindestensFuenf(uint64_t a, uint64_t b, uint64_t c, uint64_t d, 
     const uint64_t c2 = voll(d, e, f, s2);
     const uint64_t s3 = g ^ h, c3 = g & h;
     const uint64_t c4 = voll(s1, s2, s3, einser); // count = einser + 2 (c1 + c2 + c3 + c4)
-    const uint64_t v = voll(c1, c2, c3, u);       // c1 + c2 + c3 = u + 2 v
-    const uint64_t zweier = u ^ c4, k = u & c4;   // count = einser + 2 zweier + 4 (v + k)
+    const uint64_t v = voll(c1, c2, c3, u); // c1 + c2 + c3 = u + 2 v
+    const uint64_t zweier = u ^ c4, k = u & c4; // count = einser + 2 zweier + 4 (v + k)
     const uint64_t vierer = v ^ k, achter = v & k;
     return achter | (vierer & (zweier | einser));
 }
 
 // One pass of glaetten on flags: pixels first … last (linear) from their eight neighbours in
 // src, every other flag as in src.
-void mehrheitBits(const TSchwarzBits& src, TSchwarzBits& dst, std::size_t woerter, std::ptrdiff_t W,
-                  std::size_t first, std::size_t last)
+void mehrheitBits(const TSchwarzBits& src, TSchwarzBits& dst, std::size_t woerter, std::ptrdiff_t W, std::size_t first,
+    std::size_t last)
 {
     const uint64_t* s = src.worte();
     uint64_t* d = dst.worte();
@@ -405,7 +407,7 @@ void mehrheitBits(const TSchwarzBits& src, TSchwarzBits& dst, std::size_t woerte
     for (std::size_t k = first / 64; k <= last / 64; ++k) {
         const auto i = std::ptrdiff_t(k * 64);
         const uint64_t neu = mindestensFuenf(src.ab(i - W - 1), src.ab(i - W), src.ab(i - W + 1), src.ab(i - 1),
-                                             src.ab(i + 1), src.ab(i + W - 1), src.ab(i + W), src.ab(i + W + 1));
+            src.ab(i + 1), src.ab(i + W - 1), src.ab(i + W), src.ab(i + W + 1));
         uint64_t bereich = ~uint64_t(0);
         if (k == first / 64)
             bereich &= ~uint64_t(0) << (first % 64);
@@ -417,7 +419,7 @@ void mehrheitBits(const TSchwarzBits& src, TSchwarzBits& dst, std::size_t woerte
 
 // Eight pixels, black or white, for each byte of flags.
 constexpr auto Achtpixel = [] {
-    std::array<std::array<uint32_t, 8>, 256> t{};
+    std::array<std::array<uint32_t, 8>, 256> t {};
     for (std::size_t b = 0; b < 256; ++b)
         for (std::size_t j = 0; j < 8; ++j)
             t[b][j] = (b >> j) & 1u ? Schwarz : Weiss;
@@ -428,8 +430,10 @@ constexpr auto Achtpixel = [] {
 class TSchwellenwerte {
 public:
     explicit TSchwellenwerte(const TZweifarbRegeln& r)
-        : m_dd(uint16_t(std::min(r.d, 255))), m_wu(uint16_t(r.weissUnten)), m_wo(uint16_t(r.weissOben)),
-          m_ru(uint16_t(r.rotUnten))
+        : m_dd(uint16_t(std::min(r.d, 255)))
+        , m_wu(uint16_t(r.weissUnten))
+        , m_wo(uint16_t(r.weissOben))
+        , m_ru(uint16_t(r.rotUnten))
     {
     }
 
@@ -459,21 +463,21 @@ public:
                 istSchwarz[k] = _mm_cmpeq_epi32(c, schwarzV);
                 const __m128i d = _mm_subs_epu8(c, dunkel);
                 const __m128i br = _mm_and_si128(d, niedrig), ga = _mm_and_si128(_mm_srli_epi32(d, 8), niedrig);
-                const __m128i i = _mm_srli_epi32(
-                    _mm_add_epi32(_mm_madd_epi16(br, gewichtBR), _mm_madd_epi16(ga, gewichtGA)), 8);
+                const __m128i i
+                    = _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(br, gewichtBR), _mm_madd_epi16(ga, gewichtGA)), 8);
                 weiss[k] = _mm_or_si128(_mm_cmplt_epi32(i, wu), _mm_cmpgt_epi32(i, wo));
                 rot[k] = _mm_cmplt_epi32(i, ru);
             }
-            auto bytes = [](const __m128i (&v)[4]) {
+            auto bytes = [](const __m128i(&v)[4]) {
                 return _mm_packs_epi16(_mm_packs_epi32(v[0], v[1]), _mm_packs_epi32(v[2], v[3]));
             };
             const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(maske + 16 * g));
             const __m128i mWeiss = _mm_cmpeq_epi8(m, _mm_set1_epi8(char(MWeiss)));
             const __m128i mRot = _mm_cmpeq_epi8(m, _mm_set1_epi8(char(MRot)));
             const __m128i mBlau = _mm_cmpeq_epi8(m, _mm_set1_epi8(char(MBlau)));
-            const __m128i antwort = _mm_or_si128(_mm_or_si128(_mm_and_si128(mWeiss, bytes(weiss)),
-                                                              _mm_and_si128(mRot, bytes(rot))),
-                                                 _mm_and_si128(mBlau, bytes(istSchwarz)));
+            const __m128i antwort
+                = _mm_or_si128(_mm_or_si128(_mm_and_si128(mWeiss, bytes(weiss)), _mm_and_si128(mRot, bytes(rot))),
+                    _mm_and_si128(mBlau, bytes(istSchwarz)));
             wort |= uint64_t(uint32_t(_mm_movemask_epi8(antwort))) << (16 * g);
         }
         return wort;
@@ -486,8 +490,8 @@ private:
 
 } // namespace
 
-void vorbereiten(Bitmap32& bild, TPoint cp, int aimRadius, int durchmesser, int typ, const TScale& scale,
-                 Bitmap32* kopie)
+void vorbereiten(
+    Bitmap32& bild, TPoint cp, int aimRadius, int durchmesser, int typ, const TScale& scale, Bitmap32* kopie)
 {
     const std::ptrdiff_t W = bild.width(), H = bild.height();
     const std::ptrdiff_t firstI = W + 1, lastI = W * (H - 1) - 10;
@@ -501,7 +505,7 @@ void vorbereiten(Bitmap32& bild, TPoint cp, int aimRadius, int durchmesser, int 
     const auto first = std::size_t(firstI), last = std::size_t(lastI);
     const int s = probenHalbseite(typ, scale);
     const TZweifarbRegeln regeln(bild, cp, aimRadius, durchmesser, typ,
-                                 abdunkelnImBild(bild, PixelRect{cp.x - s, cp.y - s, cp.x + s, cp.y + s}));
+        abdunkelnImBild(bild, PixelRect { cp.x - s, cp.y - s, cp.x + s, cp.y + s }));
 
     // The flags zweifarbig leaves, row by row: thresholded inside the mask, "exactly black"
     // outside it. Rows with pixels outside glaetten's range also get zweifarbig's colours in

@@ -15,11 +15,11 @@ namespace riq::lp {
 
 // Marker colours of the prepared picture; comparisons are on the whole word.
 inline constexpr uint32_t Schwarz = 0xFF000000u; // hole pixel
-inline constexpr uint32_t Weiss = 0xFFFFFFFFu;   // paper pixel
-inline constexpr uint32_t Blau = 0xFF0000FFu;    // mask: outside the evaluated disc
-inline constexpr uint32_t Rot = 0xFFFF0000u;     // mask: ring zone; marking colour
-inline constexpr uint32_t Gruen = 0xFF00FF00u;   // marking of grid points
-inline constexpr uint32_t Grau = 0xFFBFBFBFu;    // scanner border, empty parts of an AOI
+inline constexpr uint32_t Weiss = 0xFFFFFFFFu; // paper pixel
+inline constexpr uint32_t Blau = 0xFF0000FFu; // mask: outside the evaluated disc
+inline constexpr uint32_t Rot = 0xFFFF0000u; // mask: ring zone; marking colour
+inline constexpr uint32_t Gruen = 0xFF00FF00u; // marking of grid points
+inline constexpr uint32_t Grau = 0xFFBFBFBFu; // scanner border, empty parts of an AOI
 
 // A point in 16.16 fixed point.
 struct TFixedPoint {
@@ -72,7 +72,7 @@ void glaettenZweimal(Bitmap32& bild);
 // picture is read once into black flags (a bit per pixel), smoothed twice on the bits and
 // written once. The preparation of the hit search; when kopie is given, it becomes a copy of
 // the prepared picture, written in the same sweep (the hit search's working copy).
-void vorbereiten(Bitmap32& bild, TPoint cp, int aimRadius, int durchmesser, int typ, const TScale& scale,
-                 Bitmap32* kopie = nullptr);
+void vorbereiten(
+    Bitmap32& bild, TPoint cp, int aimRadius, int durchmesser, int typ, const TScale& scale, Bitmap32* kopie = nullptr);
 
 } // namespace riq::lp

@@ -40,7 +40,7 @@ std::string dllFileName()
 {
     // The shared object that holds this very function: files.so, however the host named its
     // path. Linked into a program instead (the tests), it is that program's file.
-    Dl_info info{};
+    Dl_info info {};
     if (dladdr(reinterpret_cast<void*>(&dllFileName), &info) != 0 && info.dli_fname && *info.dli_fname)
         return std::filesystem::path(info.dli_fname).filename().string();
     return "files.so";

@@ -21,7 +21,7 @@ struct TCenterpoint {
 
 class TCenterpointList {
 public:
-    void add(int32_t xl, int32_t xr, int32_t y) { m_aList.push_back({xl, xr, y}); }
+    void add(int32_t xl, int32_t xr, int32_t y) { m_aList.push_back({ xl, xr, y }); }
     int count() const { return int(m_aList.size()); }
     const TCenterpoint& items(int i) const { return m_aList.at(std::size_t(i)); }
 

@@ -1,8 +1,8 @@
 #include "TAuswertungForm.h"
 
 #include "AppLog.h"
-#include "BmpFormat.h"
 #include "Bildvorbereitung.h"
+#include "BmpFormat.h"
 #include "CommaText.h"
 #include "Logger.h"
 #include "ModulGlobals.h"
@@ -63,7 +63,7 @@ void TAuswertungForm::setCmd(std::string_view text)
 void TAuswertungForm::schritt(std::string name, const Bitmap32& bild)
 {
     if (m_schritte)
-        m_schritte->push_back({std::move(name), bild});
+        m_schritte->push_back({ std::move(name), bild });
 }
 
 void TAuswertungForm::perTypeValues()
@@ -199,7 +199,7 @@ void TAuswertungForm::SecondStep(int missing)
     ::riq::lp::SecondStep(missing, m_ListofAOIs, m_Hits, m_lauf);
     for (int i = 0; i < m_ListofAOIs.count(); ++i)
         schritt("AOI " + std::to_string(i + 1) + ": " + std::to_string(m_ListofAOIs.items(i).trefferanzahl),
-                m_ListofAOIs.items(i).fBM);
+            m_ListofAOIs.items(i).fBM);
 }
 
 std::string TAuswertungForm::Auswertung(const tAuswertungsDaten& settings)
@@ -254,14 +254,14 @@ std::string TAuswertungForm::Auswertung(const tAuswertungsDaten& settings)
 
     for (int i = 0; i < m_Hits.count(); ++i) {
         const THit& h = m_Hits.items(i);
-        m_ListBox1.push_back("Hit:" + std::to_string(i + 1) + "=" + punktText({h.x, h.y}));
-        m_FloatTrefferList.add({h.x, h.y}, m_FloatCPX, m_FloatCPY);
+        m_ListBox1.push_back("Hit:" + std::to_string(i + 1) + "=" + punktText({ h.x, h.y }));
+        m_FloatTrefferList.add({ h.x, h.y }, m_FloatCPX, m_FloatCPY);
     }
     m_ListBox1.insert(m_ListBox1.begin(), "V 2.0");
     m_ListBox1.push_back(ncItem(m_FloatCPX, m_FloatCPY));
     for (int i = 0; i < m_FloatTrefferList.GetItemCount(); ++i) {
         const TFloatTreffer& f = m_FloatTrefferList.GetItems(i);
-        m_ListBox1.push_back(nhdItem({abstand(f), winkel(f)}));
+        m_ListBox1.push_back(nhdItem({ abstand(f), winkel(f) }));
     }
     m_ListBox1.push_back("OK");
     return joinCommaText(m_ListBox1);
@@ -269,11 +269,11 @@ std::string TAuswertungForm::Auswertung(const tAuswertungsDaten& settings)
 
 std::string TAuswertungForm::interaktivesErgebnis() const
 {
-    std::vector<std::string> items{"V 2.0", "dpi:" + std::to_string(theScaling.GetResolution()),
-                                   ncItem(m_FloatCPX, m_FloatCPY)};
+    std::vector<std::string> items { "V 2.0", "dpi:" + std::to_string(theScaling.GetResolution()),
+        ncItem(m_FloatCPX, m_FloatCPY) };
     for (int i = 0; i < m_FloatTrefferList.GetItemCount(); ++i) {
         const TFloatTreffer& f = m_FloatTrefferList.GetItems(i);
-        items.push_back(nhdItem({abstand(f), winkel(f)}));
+        items.push_back(nhdItem({ abstand(f), winkel(f) }));
     }
     items.push_back("OK");
     return joinCommaText(items);

@@ -61,12 +61,12 @@ public:
     std::string interaktivesErgebnis() const;
 
     // The steps, each on the working picture and the state above.
-    TPoint center();        // sets FloatCP and durchmesser; paints the scanner border grey
+    TPoint center(); // sets FloatCP and durchmesser; paints the scanner border grey
     void LP_OCR(TPoint centre); // turns the picture upright and saves it as "work.bmp"
-    void findaim();         // cuts the picture around the aiming disc; sets Versatz
+    void findaim(); // cuts the picture around the aiming disc; sets Versatz
     void zweifarbig();
     void glaetten();
-    void FirstStep();       // centre on the prepared picture, preparation, single hits, AOIs
+    void FirstStep(); // centre on the prepared picture, preparation, single hits, AOIs
     void SecondStep(int missing);
 
     const THitList& Hits() const { return m_Hits; }
@@ -87,7 +87,7 @@ private:
     void schritt(std::string name) { schritt(std::move(name), m_bild); }
     void speichereWorkBmp();
 
-    tAuswertungsDaten m_FAD{};
+    tAuswertungsDaten m_FAD {};
     THitList m_Hits;
     bool m_Fdebug = false;
     TPoint m_cp;

@@ -11,7 +11,9 @@ namespace riq::lp {
 void THitList::sort()
 {
     PlattformQuickSort(
-        m_items, [](const THit& h) { return h.errorcnt; }, [](int a, int b) { return a < b ? -1 : a > b ? 1 : 0; });
+        m_items, [](const THit& h) { return h.errorcnt; }, [](int a, int b) { return a < b ? -1
+                                                                                  : a > b  ? 1
+                                                                                           : 0; });
 }
 
 int ferneTrefferVerwerfen(THitList& hits, TPoint cp, double maxr)

@@ -41,8 +41,7 @@ int ferneTrefferVerwerfen(THitList& hits, TPoint cp, double maxr);
 
 // Cuts surplus hits from the end of the sorted list while there are more than `shots` and more
 // than `found` (the single hits, which are never cut). check runs before each cut.
-template <class Check>
-void ueberzaehligeTrefferKuerzen(THitList& hits, int shots, int found, Check&& check)
+template <class Check> void ueberzaehligeTrefferKuerzen(THitList& hits, int shots, int found, Check&& check)
 {
     while (hits.count() > shots && hits.count() > found) {
         check();

@@ -12,7 +12,7 @@ namespace riq::lp {
 class TLaufkontrolle {
 public:
     using Clock = std::chrono::steady_clock;
-    static constexpr std::chrono::seconds Zeitlimit{20};
+    static constexpr std::chrono::seconds Zeitlimit { 20 };
 
     // Starts the clock: the limit passes `limit` from now. Without a limit (the switch
     // "debug_1") CheckForTimeout never raises.
@@ -32,7 +32,7 @@ public:
 private:
     void pruefeUhr();
 
-    Clock::time_point m_deadline{};
+    Clock::time_point m_deadline {};
     bool m_aktiv = false;
     bool m_sofortPruefen = false; // a limit of zero is seen at the first check
     unsigned m_aufrufe = 0;

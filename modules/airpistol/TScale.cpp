@@ -41,12 +41,12 @@ double PixelTomm(int32_t px)
 
 TPoint TFloatTreffer::point() const
 {
-    return {int(std::nearbyint(x)), int(std::nearbyint(y))};
+    return { int(std::nearbyint(x)), int(std::nearbyint(y)) };
 }
 
 void TFloatTrefferList::add(TPoint hit, float centreX, float centreY)
 {
-    m_items.push_back({double(hit.x) - double(centreX), double(hit.y) - double(centreY)});
+    m_items.push_back({ double(hit.x) - double(centreX), double(hit.y) - double(centreY) });
 }
 
 double betrag(const TFloatTreffer& f)

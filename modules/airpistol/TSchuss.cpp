@@ -22,8 +22,11 @@ inline uint32_t punkt(const Bitmap32& P, TPoint p)
 } // namespace
 
 TSchwarzSummen::TSchwarzSummen(const Bitmap32& P, int x0, int y0, int x1, int y1)
-    : m_x0(x0), m_y0(y0), m_w(std::max(0, x1 - x0)), m_h(std::max(0, y1 - y0)),
-      m_summe(std::size_t(m_w + 1) * std::size_t(m_h + 1))
+    : m_x0(x0)
+    , m_y0(y0)
+    , m_w(std::max(0, x1 - x0))
+    , m_h(std::max(0, y1 - y0))
+    , m_summe(std::size_t(m_w + 1) * std::size_t(m_h + 1))
 {
     for (int v = 0; v < m_h; ++v) {
         const int y = m_y0 + v;
@@ -60,7 +63,7 @@ void Tschussliste::best(TPoint& res) const
             sy += c.point.y;
             ++n;
         }
-    res = {int(std::nearbyint(sx / n)), int(std::nearbyint(sy / n))};
+    res = { int(std::nearbyint(sx / n)), int(std::nearbyint(sy / n)) };
 }
 
 bool Treffermoeglich(int x, int y, const Bitmap32& P)
@@ -90,7 +93,9 @@ bool TreffermoeglichAOI(int x, int y, const Bitmap32& P, int c)
     return schwarz > AOISchwarzMehrAls;
 }
 
-TSchuss::TSchuss(int d, const tAuswertungsDaten& settings) : m_adurchmesser(d), m_r(d / 2)
+TSchuss::TSchuss(int d, const tAuswertungsDaten& settings)
+    : m_adurchmesser(d)
+    , m_r(d / 2)
 {
     const double r = m_r;
     double ra1 = 0.9 * r, ra2 = 1.1 * r, ri = 0.45 * r;
@@ -102,14 +107,16 @@ TSchuss::TSchuss(int d, const tAuswertungsDaten& settings) : m_adurchmesser(d), 
     for (int i = 0; i < Punkte; ++i) {
         const double theta = i * 2 * std::numbers::pi / Punkte;
         const double s = std::sin(theta), c = std::cos(theta);
-        auto ring = [&](double rho) { return TPoint{int(std::nearbyint(r + s * rho)), int(std::nearbyint(r + c * rho))}; };
+        auto ring = [&](double rho) {
+            return TPoint { int(std::nearbyint(r + s * rho)), int(std::nearbyint(r + c * rho)) };
+        };
         m_a1tp[std::size_t(i)] = ring(ra1);
         m_a2tp[std::size_t(i)] = ring(ra2);
         m_itp[std::size_t(i)] = ring(ri);
     }
-    for (const Ring* ring : {&m_a1tp, &m_a2tp, &m_itp})
+    for (const Ring* ring : { &m_a1tp, &m_a2tp, &m_itp })
         for (TPoint p : *ring)
-            m_rand = std::max({m_rand, std::abs(p.x - m_r), std::abs(p.y - m_r)});
+            m_rand = std::max({ m_rand, std::abs(p.x - m_r), std::abs(p.y - m_r) });
 }
 
 const TSchuss::Versaetze& TSchuss::versaetze(int width) const
@@ -130,7 +137,7 @@ std::array<TPoint, TSchuss::Punkte> TSchuss::movecheckkarray(const Ring& ring, i
 {
     Ring moved;
     for (std::size_t i = 0; i < ring.size(); ++i)
-        moved[i] = {std::max(0, ring[i].x + x - m_r), std::max(0, ring[i].y + y - m_r)};
+        moved[i] = { std::max(0, ring[i].x + x - m_r), std::max(0, ring[i].y + y - m_r) };
     return moved;
 }
 
@@ -153,8 +160,8 @@ TFehler TSchuss::getfehler(int x, int y, const Bitmap32& P) const
     const int64_t grenze = int64_t(W - 1) * (H - 1);
     // Away from the edges no point is raised to 0, none lies outside and none is left out:
     // the rings are read through fixed index steps.
-    if (x - m_rand >= 0 && y - m_rand >= 0 && x + m_rand < W && y + m_rand < H &&
-        int64_t(y + m_rand) * W + x + m_rand <= grenze) {
+    if (x - m_rand >= 0 && y - m_rand >= 0 && x + m_rand < W && y + m_rand < H
+        && int64_t(y + m_rand) * W + x + m_rand <= grenze) {
         const Versaetze& v = versaetze(W);
         const uint32_t* mitte = P.bits() + std::ptrdiff_t(y) * W + x;
         TFehler e;
@@ -181,15 +188,15 @@ void TSchuss::findbestSingleshot(int x, int y, TPoint& res, Bitmap32& V, const B
 {
     if (K.pixel(x, y, Weiss) != Schwarz)
         return;
-    res = {10000, 10000};
+    res = { 10000, 10000 };
     int best = 1000;
     Tschussliste kandidaten;
     const int r = m_adurchmesser / 2;
     // Treffermoeglich for every pixel of the window from one table of black counts.
     const TSchwarzSummen summen(K, x - r - 5, y - r - 5, x + r + 5, y + r + 5);
     auto moeglich = [&](int j, int i) {
-        return j - 5 >= 0 && i - 5 >= 0 && j + 5 < K.width() && i + 5 < K.height() &&
-               summen.anzahl(j - 5, i - 5, j + 5, i + 5) == 121;
+        return j - 5 >= 0 && i - 5 >= 0 && j + 5 < K.width() && i + 5 < K.height()
+            && summen.anzahl(j - 5, i - 5, j + 5, i + 5) == 121;
     };
     for (int i = y - r; i < y + r; ++i) {
         for (int j = x - r; j < x + r; ++j) {
@@ -205,8 +212,8 @@ void TSchuss::findbestSingleshot(int x, int y, TPoint& res, Bitmap32& V, const B
             V.scanLine(i)[j] = 0xFF000000u | rot << 16 | gruen << 8 | blau;
             const int t = e.e0 + e.e1 + e.e2;
             if (t < best) {
-                kandidaten.add({j, i}, t);
-                res = {j, i};
+                kandidaten.add({ j, i }, t);
+                res = { j, i };
                 best = t;
             }
         }
@@ -220,7 +227,7 @@ void TSchuss::schussabkleben(TPoint p, Bitmap32& K) const
         std::vector<FloatPoint> v;
         v.reserve(ring.size());
         for (TPoint q : ring)
-            v.push_back({q.x + 0.5, q.y + 0.5});
+            v.push_back({ q.x + 0.5, q.y + 0.5 });
         return v;
     };
     fillPolygonAA(K, polygon(a2tp(p.x, p.y)), 0xFFFF0000u);

@@ -31,7 +31,7 @@ struct TschussPoint {
 
 class Tschussliste {
 public:
-    void add(TPoint p, int afc) { m_items.push_back({p, afc}); }
+    void add(TPoint p, int afc) { m_items.push_back({ p, afc }); }
     int count() const { return int(m_items.size()); }
     // The rounded mean (halves to even) of all candidates whose error sum is at most j, for
     // the smallest j = 20, 21, … that has any; so the candidates with sums up to 20, or the
@@ -104,15 +104,15 @@ private:
     // The ring points as index steps from the centre in a picture `width` wide.
     struct Versaetze {
         int width = -1;
-        std::array<std::ptrdiff_t, Punkte> a1{}, a2{}, in{};
+        std::array<std::ptrdiff_t, Punkte> a1 {}, a2 {}, in {};
     };
     const Versaetze& versaetze(int width) const;
 
     int m_adurchmesser = 0;
     int m_r = 0;
-    Ring m_a1tp{};
-    Ring m_a2tp{};
-    Ring m_itp{};
+    Ring m_a1tp {};
+    Ring m_a2tp {};
+    Ring m_itp {};
     int m_rand = 0; // how far a ring point can lie from the centre in x or y
     mutable Versaetze m_versaetze; // for the width last asked for
 };

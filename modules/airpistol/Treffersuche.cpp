@@ -9,8 +9,8 @@
 namespace riq::lp {
 
 namespace {
-constexpr int Rand = 20;       // the scans keep this far from every edge
-constexpr int Raster = 5;      // grid step
+constexpr int Rand = 20; // the scans keep this far from every edge
+constexpr int Raster = 5; // grid step
 constexpr int AOIFenster = 20; // half-size of the square copied around each grid point
 } // namespace
 
@@ -22,20 +22,20 @@ void einzeltrefferSuchen(Bitmap32& V, Bitmap32& K, const TSchuss& t, THitList& H
             lauf.CheckForTimeout();
             if (!Treffermoeglich(x, y, K) || !t.IsEinzelschuss(x, y, K))
                 continue;
-            TPoint res{10000, 10000};
+            TPoint res { 10000, 10000 };
             t.findbestSingleshot(x, y, res, V, K);
             if (res.x >= 10000)
                 continue;
             t.schussabkleben(res, K);
-            Hits.add({res.x, res.y, 0, {}});
+            Hits.add({ res.x, res.y, 0, {} });
             lauf.Info(std::to_string(Hits.count()) + " Treffer gefunden.");
             markpoint(res, V);
         }
     }
 }
 
-int aoisSammeln(Bitmap32& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAuswertungsDaten& settings,
-                TLaufkontrolle& lauf)
+int aoisSammeln(
+    Bitmap32& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAuswertungsDaten& settings, TLaufkontrolle& lauf)
 {
     Tlistoflists L(theScaling.scale(201));
     for (int y = Rand; y < K.height() - Rand; y += Raster) {
@@ -48,7 +48,7 @@ int aoisSammeln(Bitmap32& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAus
             Tnearestlist* g = L.getneareslist(x, y, -1, nullptr);
             if (!g)
                 g = L.createnewlist();
-            g->add({x, y}, 0, -1);
+            g->add({ x, y }, 0, -1);
             if (g->empty())
                 L.deleteList(g);
         }
@@ -63,7 +63,7 @@ int aoisSammeln(Bitmap32& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAus
         for (int k = 0; k < g.count(); ++k) {
             const TPoint p = g.items(k).point;
             a->fBM.Draw(p.x - a->linksoben.x, p.y - a->linksoben.y,
-                        PixelRect{p.x - AOIFenster, p.y - AOIFenster, p.x + AOIFenster, p.y + AOIFenster}, K);
+                PixelRect { p.x - AOIFenster, p.y - AOIFenster, p.x + AOIFenster, p.y + AOIFenster }, K);
         }
         ListofAOIs.add(std::move(a));
     }
@@ -92,7 +92,7 @@ void SecondStep(int missing, TAOIList& ListofAOIs, THitList& Hits, TLaufkontroll
         for (int k = 0; k < a.flistoflists->count(); ++k) {
             const THitPoint h = a.flistoflists->items(k).Averagepoint();
             markpoint(hitpointtopoint(h), a.fBM);
-            Hits.add({a.linksoben.x + h.x - AOIFenster, a.linksoben.y + h.y - AOIFenster, h.errorcnt, {}});
+            Hits.add({ a.linksoben.x + h.x - AOIFenster, a.linksoben.y + h.y - AOIFenster, h.errorcnt, {} });
         }
     }
 }

@@ -20,8 +20,8 @@ void einzeltrefferSuchen(Bitmap32& V, Bitmap32& K, const TSchuss& t, THitList& H
 // from the same grid into clusters, and each cluster into an AOI of ListofAOIs whose
 // candidate centres are then marked (TAOI::filllistoflists). Grid points are painted green
 // in V. Returns the number of clusters.
-int aoisSammeln(Bitmap32& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAuswertungsDaten& settings,
-                TLaufkontrolle& lauf);
+int aoisSammeln(
+    Bitmap32& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAuswertungsDaten& settings, TLaufkontrolle& lauf);
 
 // With `missing` hits still to be found, lowers the acceptance threshold from 0 to 100 until
 // the AOIs together hold that many hit clusters, then adds every cluster's mean as a hit with

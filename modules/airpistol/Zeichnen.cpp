@@ -24,7 +24,7 @@ std::vector<Kante> kanten(std::span<const FloatPoint> polygon, double& minY, dou
             continue;
         if (a.y > b.y)
             std::swap(a, b);
-        result.push_back({a.x, a.y, b.x, b.y});
+        result.push_back({ a.x, a.y, b.x, b.y });
         minY = std::min(minY, a.y);
         maxY = std::max(maxY, b.y);
     }
@@ -95,8 +95,8 @@ void fillPolygonAA(Bitmap32& bild, std::span<const FloatPoint> polygon, uint32_t
         return;
     double minX = HUGE_VAL, maxX = -HUGE_VAL;
     for (const Kante& e : edges) {
-        minX = std::min({minX, e.x0, e.x1});
-        maxX = std::max({maxX, e.x0, e.x1});
+        minX = std::min({ minX, e.x0, e.x1 });
+        maxX = std::max({ maxX, e.x0, e.x1 });
     }
     const int x0 = int(std::clamp(std::floor(minX), 0.0, double(bild.width())));
     const int x1 = int(std::clamp(std::ceil(maxX), 0.0, double(bild.width())));

@@ -140,7 +140,7 @@ std::vector<uint64_t> dunkelMaske(const Bitmap32& b, int schwelle)
 // only whether at least `genug` are. Blocks of samples are counted without a branch per
 // sample, which a mix of dark and bright would mispredict half the time.
 bool mindestensDunkel(const std::vector<uint64_t>& maske, std::ptrdiff_t mitte,
-                      const std::vector<std::ptrdiff_t>& offsets, std::size_t von, int genug)
+    const std::vector<std::ptrdiff_t>& offsets, std::size_t von, int genug)
 {
     constexpr std::size_t Block = 32;
     const int anzahl = int(offsets.size() - von);
@@ -237,7 +237,7 @@ TCenterErgebnis center(Bitmap32& b)
     TCenterErgebnis e;
     const double cx = zeilen.xdurchschnitt();
     const double cy = spalten.xdurchschnitt();
-    e.p = {int(std::nearbyint(cx)), int(std::nearbyint(cy))};
+    e.p = { int(std::nearbyint(cx)), int(std::nearbyint(cy)) };
     e.FloatCPX = float(cx);
     e.FloatCPY = float(cy);
     e.durchmesser = (zeilen.durchmesser() + spalten.durchmesser()) / 2;
@@ -269,9 +269,9 @@ TFindaimErgebnis findaim(Bitmap32& bild, int typ, TLaufkontrolle& lauf)
     // Offsets of the two ring sets as index steps in the picture: the grid keeps s + 50 pixels
     // from every edge and the outer ring reaches s + 30, so every sample lies inside.
     std::vector<std::ptrdiff_t> innen, aussen;
-    for (TPoint p : CreateCircleArray2(s, {0, 0}))
+    for (TPoint p : CreateCircleArray2(s, { 0, 0 }))
         innen.push_back(std::ptrdiff_t(p.y) * W + p.x);
-    for (TPoint p : CreateOuterCircleArray(s + 30, {0, 0}))
+    for (TPoint p : CreateOuterCircleArray(s + 30, { 0, 0 }))
         aussen.push_back(std::ptrdiff_t(p.y) * W + p.x);
 
     TListOfListOfPoints theList;
@@ -281,17 +281,17 @@ TFindaimErgebnis findaim(Bitmap32& bild, int typ, TLaufkontrolle& lauf)
             const std::ptrdiff_t mitte = std::ptrdiff_t(y) * W + x;
             // At least 666 of the 1000 inner samples darker than 190, and at least 66 of the
             // outer samples 1 … 99 at least that bright.
-            if (!mindestensDunkel(dunkel, mitte, innen, 0, 666) ||
-                mindestensDunkel(dunkel, mitte, aussen, 1, 99 - 66 + 1))
+            if (!mindestensDunkel(dunkel, mitte, innen, 0, 666)
+                || mindestensDunkel(dunkel, mitte, aussen, 1, 99 - 66 + 1))
                 continue;
-            theList.add({double(x), double(y)}, 3.0 * s);
+            theList.add({ double(x), double(y) }, 3.0 * s);
         }
     }
 
     e.cluster = theList.count();
     for (int i = 0; i < theList.count(); ++i) {
         const TPoint c = theList.items(i).Average();
-        bild.crop(PixelRect{c.x - D / 2, c.y - D / 2, c.x + D / 2, c.y + D / 2}, Schwarz);
+        bild.crop(PixelRect { c.x - D / 2, c.y - D / 2, c.x + D / 2, c.y + D / 2 }, Schwarz);
         e.Versatz = c;
         e.geschnitten = true;
     }

@@ -11,8 +11,8 @@ namespace riq::lp {
 // aiming disc around which the picture is cut.
 
 struct TCenterErgebnis {
-    TPoint p;            // the centre in whole pixels, y one more than the rounded exact value
-    float FloatCPX = 0;  // the exact centre
+    TPoint p; // the centre in whole pixels, y one more than the rounded exact value
+    float FloatCPX = 0; // the exact centre
     float FloatCPY = 0;
     int durchmesser = 0; // diameter of the outermost ring in pixels
 };
@@ -26,9 +26,9 @@ TCenterErgebnis center(Bitmap32& bild);
 
 // What findaim did.
 struct TFindaimErgebnis {
-    int cluster = 0;        // clusters of grid points that passed the disc test
+    int cluster = 0; // clusters of grid points that passed the disc test
     bool geschnitten = false;
-    TPoint Versatz;         // centre of the cut in the picture as it was; (0, 0) without a cut
+    TPoint Versatz; // centre of the cut in the picture as it was; (0, 0) without a cut
 };
 
 // Looks for the black aiming disc of an air-pistol (typ 1) or air-rifle (typ 2) card by a

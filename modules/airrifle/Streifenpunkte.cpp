@@ -22,7 +22,8 @@ int Zeilenvergleich(TPoint a, TPoint b)
 
 void TListOfListOfPoints::Sort()
 {
-    PlattformQuickSort(m_lists, [](const TListOfPoints& l) { return l.Average(); }, Zeilenvergleich);
+    PlattformQuickSort(
+        m_lists, [](const TListOfPoints& l) { return l.Average(); }, Zeilenvergleich);
 }
 
 } // namespace riq::lg

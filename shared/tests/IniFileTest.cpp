@@ -9,19 +9,20 @@ using namespace riq;
 TEST(IniFile, ReadsWithWindowsSemantics)
 {
     test::TempDir dir;
-    test::writeFile(dir / "a.ini", "; comment\r\n"
-                                   "[Logging]\r\n"
-                                   "  Level = 3  \r\n"
-                                   "level=9\r\n"
-                                   "Name=\"  quoted  \"\r\n"
-                                   "Half=\"open\r\n"
-                                   "Hex=$1F\r\n"
-                                   "Bad=12abc\r\n"
-                                   "Empty=\r\n"
-                                   "[ logging ]\r\n"
-                                   "Extra=1\r\n"
-                                   "[Other]\r\n"
-                                   "Level=5\r\n");
+    test::writeFile(dir / "a.ini",
+        "; comment\r\n"
+        "[Logging]\r\n"
+        "  Level = 3  \r\n"
+        "level=9\r\n"
+        "Name=\"  quoted  \"\r\n"
+        "Half=\"open\r\n"
+        "Hex=$1F\r\n"
+        "Bad=12abc\r\n"
+        "Empty=\r\n"
+        "[ logging ]\r\n"
+        "Extra=1\r\n"
+        "[Other]\r\n"
+        "Level=5\r\n");
     TIniFile ini(dir / "a.ini");
     EXPECT_EQ(ini.ReadInteger("LOGGING", "level", 0), 3); // first of duplicates, any case
     EXPECT_EQ(ini.ReadString("Logging", "Name", ""), "  quoted  ");
@@ -34,8 +35,8 @@ TEST(IniFile, ReadsWithWindowsSemantics)
     EXPECT_EQ(ini.ReadString("Missing", "Level", "def"), "def");
     EXPECT_TRUE(ini.ValueExists("logging", "EMPTY"));
     EXPECT_FALSE(ini.ValueExists("Logging", "Nope"));
-    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Logging", "Other"}));
-    EXPECT_EQ(ini.ReadSection("Other"), (std::vector<std::string>{"Level"}));
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string> { "Logging", "Other" }));
+    EXPECT_EQ(ini.ReadSection("Other"), (std::vector<std::string> { "Level" }));
 }
 
 TEST(IniFile, MissingFileGivesDefaults)
@@ -53,14 +54,14 @@ TEST(IniFile, WritesInPlaceAndKeepsTheRest)
     test::TempDir dir;
     test::writeFile(dir / "b.ini", "[A]\r\n; keep me\r\nx=1\r\ny=2\r\n\r\n[B]\r\nz=3\r\n");
     TIniFile ini(dir / "b.ini");
-    ini.WriteInteger("a", "Y", 20);  // replaces the line in place
+    ini.WriteInteger("a", "Y", 20); // replaces the line in place
     ini.WriteString("A", "new", "v"); // after the last entry, before the blank line
     ini.WriteBool("C", "flag", true); // new section at the end
     ini.DeleteKey("B", "z");
-    EXPECT_EQ(test::readFile(dir / "b.ini"),
-              "[A]\r\n; keep me\r\nx=1\r\nY=20\r\nnew=v\r\n\r\n[B]\r\n[C]\r\nflag=1\r\n");
+    EXPECT_EQ(
+        test::readFile(dir / "b.ini"), "[A]\r\n; keep me\r\nx=1\r\nY=20\r\nnew=v\r\n\r\n[B]\r\n[C]\r\nflag=1\r\n");
     ini.EraseSection("b");
-    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"A", "C"}));
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string> { "A", "C" }));
 }
 
 TEST(IniFile, CreatesFileAndRoundTripsFloatsInTheLocale)

@@ -11,7 +11,7 @@ struct FormatCase {
     const char* comma;
 };
 
-class NumberFormat : public testing::TestWithParam<FormatCase> {};
+class NumberFormat : public testing::TestWithParam<FormatCase> { };
 
 TEST_P(NumberFormat, ResultNumbersUnderBothLocales)
 {
@@ -33,11 +33,11 @@ TEST_P(NumberFormat, ResultNumbersUnderBothLocales)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, NumberFormat,
-                         testing::Values(FormatCase{612.35, "612.35", "612,35"}, FormatCase{598.1, "598.1", "598,1"},
-                                         FormatCase{300, "300", "300"}, FormatCase{0, "0", "0"},
-                                         FormatCase{0.004, "0", "0"}, FormatCase{0.006, "0.01", "0,01"},
-                                         FormatCase{359.999, "360", "360"}, FormatCase{12.344999, "12.34", "12,34"},
-                                         FormatCase{7.126, "7.13", "7,13"}, FormatCase{1234567.891, "1234567.89", "1234567,89"}));
+    testing::Values(FormatCase { 612.35, "612.35", "612,35" }, FormatCase { 598.1, "598.1", "598,1" },
+        FormatCase { 300, "300", "300" }, FormatCase { 0, "0", "0" }, FormatCase { 0.004, "0", "0" },
+        FormatCase { 0.006, "0.01", "0,01" }, FormatCase { 359.999, "360", "360" },
+        FormatCase { 12.344999, "12.34", "12,34" }, FormatCase { 7.126, "7.13", "7,13" },
+        FormatCase { 1234567.891, "1234567.89", "1234567,89" }));
 
 TEST(NumberFormat, FloatToStrIsShortestWithFifteenDigits)
 {
@@ -58,7 +58,7 @@ TEST(NumberParse, OnlyTheLocaleSeparatorCounts)
     }
     test::NumericLocale locale("C");
     EXPECT_FALSE(StrToFloat("1,5"));
-    for (const char* bad : {"", " ", "abc", "1.2.3", "inf", "nan", "1e999", "--1", ".", "1x"})
+    for (const char* bad : { "", " ", "abc", "1.2.3", "inf", "nan", "1e999", "--1", ".", "1x" })
         EXPECT_FALSE(StrToFloat(bad)) << bad;
     EXPECT_EQ(StrToFloat(".5"), 0.5);
     EXPECT_EQ(StrToFloat("+3"), 3);
@@ -72,6 +72,6 @@ TEST(NumberParse, Integers)
     EXPECT_EQ(StrToInt("0x10"), 16);
     EXPECT_EQ(StrToInt("2147483647"), 2147483647);
     EXPECT_EQ(StrToInt("-2147483648"), -2147483647 - 1);
-    for (const char* bad : {"", "-", "$", "2147483648", "12 ", "1.0", "abc", "99999999999999999999"})
+    for (const char* bad : { "", "-", "$", "2147483648", "12 ", "1.0", "abc", "99999999999999999999" })
         EXPECT_FALSE(StrToInt(bad)) << bad;
 }

@@ -1,7 +1,7 @@
+#include "ResultText.h"
 #include "CommaText.h"
 #include "NumberText.h"
 #include "NumericLocale.h"
-#include "ResultText.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ struct DirectionCase {
     double distance, direction;
 };
 
-class HitDirection : public testing::TestWithParam<DirectionCase> {};
+class HitDirection : public testing::TestWithParam<DirectionCase> { };
 
 TEST_P(HitDirection, ZeroPointsUpAndTurnsClockwise)
 {
@@ -28,11 +28,10 @@ TEST_P(HitDirection, ZeroPointsUpAndTurnsClockwise)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HitDirection,
-                         testing::Values(DirectionCase{100, 100, 0, 0}, DirectionCase{100, 70, 2.54, 0},
-                                         DirectionCase{130, 100, 2.54, 90}, DirectionCase{100, 130, 2.54, 180},
-                                         DirectionCase{70, 100, 2.54, 270}, DirectionCase{130, 70, 2.54 * std::sqrt(2), 45},
-                                         DirectionCase{70, 130, 2.54 * std::sqrt(2), 225},
-                                         DirectionCase{70, 70, 2.54 * std::sqrt(2), 315}));
+    testing::Values(DirectionCase { 100, 100, 0, 0 }, DirectionCase { 100, 70, 2.54, 0 },
+        DirectionCase { 130, 100, 2.54, 90 }, DirectionCase { 100, 130, 2.54, 180 },
+        DirectionCase { 70, 100, 2.54, 270 }, DirectionCase { 130, 70, 2.54 * std::sqrt(2), 45 },
+        DirectionCase { 70, 130, 2.54 * std::sqrt(2), 225 }, DirectionCase { 70, 70, 2.54 * std::sqrt(2), 315 }));
 
 TEST(ResultText, DistanceCorrectionAndExactCentre)
 {
@@ -45,12 +44,12 @@ TEST(ResultText, ItemsFollowTheLocale)
 {
     {
         test::NumericLocale locale(test::germanLocale);
-        const std::vector<std::string> items{"V 2.0", ncItem(612.35, 598.1), nhdItem({12.345, 270}), "OK"};
+        const std::vector<std::string> items { "V 2.0", ncItem(612.35, 598.1), nhdItem({ 12.345, 270 }), "OK" };
         EXPECT_EQ(items[1], "NC:612,35/598,1");
         EXPECT_EQ(joinCommaText(items), R"("V 2.0","NC:612,35/598,1","NHD:12,35A:270",OK)");
     }
     test::NumericLocale locale("C");
-    EXPECT_EQ(joinCommaText(std::vector<std::string>{ncItem(612.35, 598.1)}), "NC:612.35/598.1");
+    EXPECT_EQ(joinCommaText(std::vector<std::string> { ncItem(612.35, 598.1) }), "NC:612.35/598.1");
 }
 
 TEST(ResultText, BufferNeverOverflows)
@@ -67,7 +66,7 @@ TEST(ResultText, BufferNeverOverflows)
     EXPECT_TRUE(endsWithOK("OK"));
     EXPECT_TRUE(endsWithOK("\"V 2.0\",OK"));
     EXPECT_FALSE(endsWithOK("Error: OK?"));
-    const char command[] = {'c', 'm', 'd', ':'};
+    const char command[] = { 'c', 'm', 'd', ':' };
     EXPECT_EQ(readCommandBuffer(command, 4), "cmd:"); // no terminator within the length
 }
 

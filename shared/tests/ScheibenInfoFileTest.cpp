@@ -1,5 +1,5 @@
-#include "ProgramFolder.h"
 #include "ScheibenInfoFile.h"
+#include "ProgramFolder.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>

@@ -15,7 +15,7 @@ class TempDir {
 public:
     TempDir()
     {
-        static std::atomic<int> counter{0};
+        static std::atomic<int> counter { 0 };
         auto base = std::filesystem::temp_directory_path();
         for (;;) {
             m_path = base / ("riq-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
@@ -26,8 +26,7 @@ public:
     ~TempDir()
     {
         std::error_code ec;
-        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(m_path, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
         std::filesystem::remove_all(m_path, ec);
     }
     TempDir(const TempDir&) = delete;

@@ -1,6 +1,6 @@
+#include "VersionInfo.h"
 #include "ProgramFolder.h"
 #include "TempDir.h"
-#include "VersionInfo.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ TEST(VersionInfo, ReadsTheStringsCompiledIntoAFile)
     EXPECT_EQ(LeseVersionsString(self, viProductName), "RIQ");
     EXPECT_EQ(LeseVersionsString(self, viFileVersion)->substr(0, 2), "1.");
     EXPECT_EQ(LeseVersionsString(self, viLegalTradeMarks), ""); // present but empty
-    EXPECT_FALSE(LeseVersionsString(self, viEmail));            // absent
+    EXPECT_FALSE(LeseVersionsString(self, viEmail)); // absent
     EXPECT_FALSE(LeseVersionsString(self, 12));
 
     const auto lines = VersionStrings(self);
@@ -26,8 +26,10 @@ TEST(VersionInfo, ReadsTheStringsCompiledIntoAFile)
 TEST(VersionInfo, FilesWithoutVersionGiveNothing)
 {
     test::TempDir dir;
-    test::writeFile(dir / "text.bin", "\x7f" "ELF\x02\x01 short");
-    for (const auto& file : {dir / "missing", dir / "text.bin", std::filesystem::path("/bin/sh")})
+    test::writeFile(dir / "text.bin",
+        "\x7f"
+        "ELF\x02\x01 short");
+    for (const auto& file : { dir / "missing", dir / "text.bin", std::filesystem::path("/bin/sh") })
         EXPECT_TRUE(VersionStrings(file).empty()) << file;
     EXPECT_EQ(buildNumber(), "193");
     EXPECT_EQ(buildDate(), "2014/10/01 21:40:14");

@@ -21,8 +21,7 @@ std::string umgebung(const char* name, const char* vorgabe)
 
 } // namespace
 
-RIQ_EXPORT bool auswertfctMitCB(
-    RiqImage*, char* text, int32_t length, pAuswertungsDaten, TDllScheibenCallBack callback)
+RIQ_EXPORT bool auswertfctMitCB(RiqImage*, char* text, int32_t length, pAuswertungsDaten, TDllScheibenCallBack callback)
 {
     try {
         const int karten = std::atoi(umgebung("RIQ_TESTMODUL_KARTEN", "10").c_str());

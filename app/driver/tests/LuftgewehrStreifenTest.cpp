@@ -40,7 +40,9 @@ TEST(LuftgewehrStreifen, TenCardsFillTheSheetInReadingOrderAndTheCombinedCard)
     const auto bild = ordner.pfad() / "blatt.bmp";
     ASSERT_TRUE(savePictureFile(blatt.picture, bild).ok());
 
-    const auto zeilen = riq::test::befehlAusfuehren("cd " + ordner.pfad().string() + " && ./RIQ Luftgewehr 2 2 blatt.bmp 2>&1").zeilen();
+    const auto zeilen
+        = riq::test::befehlAusfuehren("cd " + ordner.pfad().string() + " && ./RIQ Luftgewehr 2 2 blatt.bmp 2>&1")
+              .zeilen();
     std::map<int, std::vector<double>> ringe;
     int gesamt = -1;
     for (const auto& zeile : zeilen) {

@@ -24,21 +24,22 @@ TEST(ScannerAnsteuerung, PnmScanReachesTheSheetThroughScannerSo)
     std::filesystem::create_directory(sane);
     riq::test::writeFile(sane / "dll.conf", "pnm\n");
 
-    const testgen::HolePosition loecher[] = { testgen::polarHole(3, 40), testgen::polarHole(11, 200),
-        testgen::polarHole(30, 300) };
+    const testgen::HolePosition loecher[]
+        = { testgen::polarHole(3, 40), testgen::polarHole(11, 200), testgen::polarHole(30, 300) };
     testgen::GeneratorOptions optionen;
     optionen.seed = 11;
     const auto karte = testgen::generateTarget(testgen::airPistolFace(), loecher, optionen);
     ASSERT_TRUE(testgen::writePpmFile(karte.picture, ordner.pfad() / "karte.ppm").ok());
 
-    const auto zeilen = riq::test::befehlAusfuehren("cd '" + ordner.pfad().string() + "' && SANE_CONFIG_DIR='" + sane.string()
-        + "' QT_QPA_PLATFORM=offscreen ./RIQ Luftpistole 3 karte.ppm").zeilen();
+    const auto zeilen = riq::test::befehlAusfuehren("cd '" + ordner.pfad().string() + "' && SANE_CONFIG_DIR='"
+        + sane.string() + "' QT_QPA_PLATFORM=offscreen ./RIQ Luftpistole 3 karte.ppm")
+                            .zeilen();
     std::ostringstream alles;
     for (const auto& z : zeilen)
         alles << z << '\n';
     ASSERT_NE(std::find(zeilen.begin(), zeilen.end(), "ANSTEUERUNG\t1"), zeilen.end()) << alles.str();
-    const std::string bild = "BILD\t" + std::to_string(karte.picture.width()) + "\t"
-        + std::to_string(karte.picture.height());
+    const std::string bild
+        = "BILD\t" + std::to_string(karte.picture.width()) + "\t" + std::to_string(karte.picture.height());
     ASSERT_NE(std::find(zeilen.begin(), zeilen.end(), bild), zeilen.end()) << alles.str();
     ASSERT_NE(std::find(zeilen.begin(), zeilen.end(), "SCHEIBE\t0\t3"), zeilen.end()) << alles.str();
 

@@ -107,8 +107,8 @@ TEST(Zielstreifen, AirPistolCardGivesItsShotsOnTargetZero)
     streifen.EinstellungenUebernehmen(eingaben("Luftpistole", 0, "3"), module);
     ASSERT_EQ(streifen.Count(), 1);
 
-    const testgen::HolePosition loecher[] = { testgen::polarHole(3, 40), testgen::polarHole(11, 200),
-        testgen::polarHole(30, 300) };
+    const testgen::HolePosition loecher[]
+        = { testgen::polarHole(3, 40), testgen::polarHole(11, 200), testgen::polarHole(30, 300) };
     testgen::GeneratorOptions optionen;
     optionen.seed = 11;
     auto karte = testgen::generateTarget(testgen::airPistolFace(), loecher, optionen);
@@ -144,7 +144,8 @@ TEST(Zielstreifen, WrongCardCountsFailWithTheirTexts)
         std::string fehler;
     };
     for (const Fall& fall : { Fall { 9, "Auswertung erkennt zuwenig Scheiben ! (9 von 10)" },
-             Fall { 11, "Auswertung erkennt zuviele Scheiben !" }, Fall { 0, "Auswertung erkennt zuwenig Scheiben ! (0 von 10)" } }) {
+             Fall { 11, "Auswertung erkennt zuviele Scheiben !" },
+             Fall { 0, "Auswertung erkennt zuwenig Scheiben ! (0 von 10)" } }) {
         const Umgebung karten("RIQ_TESTMODUL_KARTEN", std::to_string(fall.karten));
         EXPECT_EQ(fehlerText([&] { streifen.Auswerten(bild); }), fall.fehler);
     }
@@ -229,8 +230,8 @@ TEST(Scheibenauswertung, ChoosesTheInputSourceLibrary)
     TestFenster fenster;
     TScheibenauswertung treiber(nullptr, fenster);
     EXPECT_EQ(fehlerText([&] { treiber.AnsteuerungWaehlen(7); }), "unbekannter Typ");
-    EXPECT_EQ(fehlerText([&] { treiber.AnsteuerungWaehlen(TScheibenauswertung::Scanner); }),
-        "can't load library:Scanner");
+    EXPECT_EQ(
+        fehlerText([&] { treiber.AnsteuerungWaehlen(TScheibenauswertung::Scanner); }), "can't load library:Scanner");
     treiber.AnsteuerungWaehlen(TScheibenauswertung::Bilddatei);
     EXPECT_TRUE(treiber.Handle().valid());
 
@@ -239,8 +240,7 @@ TEST(Scheibenauswertung, ChoosesTheInputSourceLibrary)
     EXPECT_EQ(fehlerText([&] { treiber.AnsteuerungWaehlen(TScheibenauswertung::RMIII); }),
         "RM III muß im Windowsfernsteuermodus sein !");
     fenster.rmIIIOk = true;
-    EXPECT_EQ(fehlerText([&] { treiber.AnsteuerungWaehlen(TScheibenauswertung::RMIII); }),
-        "can't load library:RMIII");
+    EXPECT_EQ(fehlerText([&] { treiber.AnsteuerungWaehlen(TScheibenauswertung::RMIII); }), "can't load library:RMIII");
     EXPECT_EQ(fenster.rmIIIHilfen, 2);
     TIniFile(ordner.pfad() / "Einstellungen.ini").WriteBool("Ansteuerungen", "RM-III Hilfe", true);
     EXPECT_THROW(treiber.AnsteuerungWaehlen(TScheibenauswertung::RMIII), std::runtime_error);

@@ -208,7 +208,8 @@ TEST(Auswertung, MissingModuleOrLockedTablesShowTheirMessageAndLeaveTheWindowUsa
     form.SetVorgabedatei(QString::fromStdString(karte.string()));
     form.neueScheibeAction();
     ASSERT_EQ(f.dienste->von("Fehler").size(), 1u);
-    EXPECT_TRUE(f.dienste->von("Fehler").front().contains("files", Qt::CaseInsensitive)) << f.dienste->von("Fehler").front().toStdString();
+    EXPECT_TRUE(f.dienste->von("Fehler").front().contains("files", Qt::CaseInsensitive))
+        << f.dienste->von("Fehler").front().toStdString();
     std::filesystem::rename(ordner.pfad() / "files.so.weg", ordner.pfad() / "files.so");
     f.dienste->texte.clear();
     form.neueScheibeAction();

@@ -117,7 +117,8 @@ TEST(Luftgewehr, TenCardSheetShowsGreenAndRedTargetButtonsAndArchivesEveryCard)
 
     const auto zeilen = riq::test::befehlAusfuehren("cd '" + ordner.pfad().string()
         + "' && RIQ_FENSTER_PROBE=1 QT_QPA_PLATFORM=offscreen RIQ_FENSTER_SCREENSHOTS='" + RIQ_TEST_DIR
-        + "/screenshots' ./RIQ --gtest_filter=LuftgewehrProbe.* 2>&1").zeilen();
+        + "/screenshots' ./RIQ --gtest_filter=LuftgewehrProbe.* 2>&1")
+                            .zeilen();
     const auto werte = bericht(zeilen);
     std::string alles;
     for (const auto& z : zeilen)

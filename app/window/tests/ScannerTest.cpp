@@ -66,10 +66,9 @@ TEST(Scanner, CardFromThePnmDeviceIsEvaluatedAndShown)
         GTEST_SKIP();
     Programmordner ordner({ "files.so", "scanner.so" });
     ordner.kopieren("/proc/self/exe", "RIQ");
-    riq::test::writeFile(ordner.pfad() / "Scanner.ini",
-        "[Scanner]\nName=pnm:0\nHinweis anzeigen=0\nGUI-aktiv=1\n");
-    riq::test::writeFile(ordner.pfad() / "Einstellungen.ini",
-        "[ImageInterpreter]\nScheibenTyp=Luftpistole\nSchussproScheibe=5\n");
+    riq::test::writeFile(ordner.pfad() / "Scanner.ini", "[Scanner]\nName=pnm:0\nHinweis anzeigen=0\nGUI-aktiv=1\n");
+    riq::test::writeFile(
+        ordner.pfad() / "Einstellungen.ini", "[ImageInterpreter]\nScheibenTyp=Luftpistole\nSchussproScheibe=5\n");
     const auto sane = ordner.pfad() / "sane";
     std::filesystem::create_directory(sane);
     riq::test::writeFile(sane / "dll.conf", "pnm\n");
@@ -79,8 +78,10 @@ TEST(Scanner, CardFromThePnmDeviceIsEvaluatedAndShown)
     ASSERT_TRUE(karte.ok());
     ASSERT_TRUE(testgen::writePpmFile(karte.bitmap, ordner.pfad() / "karte.ppm").ok());
 
-    const std::string alles = riq::test::befehlAusfuehren("cd '" + ordner.pfad().string() + "' && RIQ_FENSTER_PROBE=1 SANE_CONFIG_DIR='"
-        + sane.string() + "' QT_QPA_PLATFORM=offscreen ./RIQ --gtest_filter=ScannerProbe.* 2>&1").ausgabe;
+    const std::string alles
+        = riq::test::befehlAusfuehren("cd '" + ordner.pfad().string() + "' && RIQ_FENSTER_PROBE=1 SANE_CONFIG_DIR='"
+            + sane.string() + "' QT_QPA_PLATFORM=offscreen ./RIQ --gtest_filter=ScannerProbe.* 2>&1")
+              .ausgabe;
     EXPECT_NE(alles.find("[  PASSED  ] 1 test"), std::string::npos) << alles;
     EXPECT_EQ(alles.find("Sanitizer"), std::string::npos) << alles;
     EXPECT_EQ(alles.find("PROBE text="), std::string::npos) << alles; // no message, no question

@@ -79,7 +79,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    tAuswertungsDaten daten{stLP, 0, 0, 0, 10};
+    tAuswertungsDaten daten { stLP, 0, 0, 0, 10 };
     std::string cmd = " ";
     int laenge = 2047;
     bool roh = false, ohneDaten = false, qt = false;
@@ -121,12 +121,12 @@ int main(int argc, char** argv)
     for (const std::string& datei : bilder) {
         riq::Bitmap32 bild;
         RoheBytes bytes;
-        RiqImage image{};
+        RiqImage image {};
         RiqImage* zeiger = nullptr;
         if (roh) {
             std::string fehler;
             riq::readFileBytes(datei, bytes.bytes, fehler);
-            image = RiqImage{&bytes, roheBytesSchreiben, nullptr};
+            image = RiqImage { &bytes, roheBytesSchreiben, nullptr };
             zeiger = &image;
         } else if (!datei.empty()) {
             riq::ImageResult gelesen = riq::loadPictureFile(datei);

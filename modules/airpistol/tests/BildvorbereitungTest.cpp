@@ -71,8 +71,8 @@ TEST(Bildvorbereitung, SampleInPlaceEqualsTheCopiedSample)
     Bitmap32 b(90, 70);
     for (uint32_t& p : b.pixels())
         p = 0xFF000000u | (zufall() & 0xFFFFFFu);
-    for (const PixelRect& r : {PixelRect{10, 10, 50, 40}, PixelRect{-30, -20, 30, 20}, PixelRect{60, 50, 130, 100},
-                               PixelRect{-10, -10, 100, 80}, PixelRect{200, 200, 210, 210}}) {
+    for (const PixelRect& r : { PixelRect { 10, 10, 50, 40 }, PixelRect { -30, -20, 30, 20 },
+             PixelRect { 60, 50, 130, 100 }, PixelRect { -10, -10, 100, 80 }, PixelRect { 200, 200, 210, 210 } }) {
         Bitmap32 sample(r.width(), r.height(), Schwarz);
         sample.Draw(0, 0, r, b);
         const TAbdunkelung kopie = abdunkeln(sample), vorOrt = abdunkelnImBild(b, r);
@@ -92,12 +92,12 @@ protected:
 TEST_F(ZweifarbigGrau90, ThresholdsTheAimingAreaAroundThePaper)
 {
     Bitmap32 b(800, 800, grau(90));
-    const TPoint cp{400, 400};
+    const TPoint cp { 400, 400 };
     b.setPixel(400, 400, grau(160)); // 100 > 63
-    b.setPixel(410, 400, grau(40));  // 0 < 21
+    b.setPixel(410, 400, grau(40)); // 0 < 21
     b.setPixel(420, 400, grau(110)); // 50: paper
-    b.setPixel(400, 420, grau(84));  // 24: paper
-    b.setPixel(400, 430, grau(80));  // 20 < 21
+    b.setPixel(400, 420, grau(84)); // 24: paper
+    b.setPixel(400, 430, grau(80)); // 20 < 21
     zweifarbig(b, cp, 352, 0, stLP, theScaling);
     EXPECT_EQ(Schwarz, b.pixel(400, 400));
     EXPECT_EQ(Schwarz, b.pixel(410, 400));
@@ -115,7 +115,7 @@ TEST_F(ZweifarbigGrau90, RingZoneBecomesBlackBelow100)
     Bitmap32 b(1200, 1200, grau(90));
     b.setPixel(600, 600 - 500, grau(110)); // ring zone: 110 − 60 = 50 < 100
     b.setPixel(600, 600 + 500, grau(200)); // 140: paper
-    zweifarbig(b, {600, 600}, 352, 1000, stLP, theScaling);
+    zweifarbig(b, { 600, 600 }, 352, 1000, stLP, theScaling);
     EXPECT_EQ(Schwarz, b.pixel(600, 100));
     EXPECT_EQ(Weiss, b.pixel(600, 1100));
     EXPECT_EQ(Schwarz, b.pixel(600, 600 - 400)); // 30 < 100
@@ -128,12 +128,12 @@ TEST_F(ZweifarbigGrau90, SmallBoreUsesItsOwnThresholds)
 {
     Bitmap32 b(1600, 1600, grau(90));
     // Typ 5: sample 469, f = 50: m = 30 → t = 15, t15 = 22, t5 = 75.
-    b.setPixel(800, 800, grau(150));       // 90 > 75
-    b.setPixel(810, 800, grau(80));        // 20 < 22
-    b.setPixel(820, 800, grau(140));       // 80 > 75
-    b.setPixel(830, 800, grau(130));       // 70: paper
+    b.setPixel(800, 800, grau(150)); // 90 > 75
+    b.setPixel(810, 800, grau(80)); // 20 < 22
+    b.setPixel(820, 800, grau(140)); // 80 > 75
+    b.setPixel(830, 800, grau(130)); // 70: paper
     b.setPixel(800, 800 - 700, grau(205)); // ring zone: 145 < 150
-    zweifarbig(b, {800, 800}, 666, 1400, stKK, theScaling);
+    zweifarbig(b, { 800, 800 }, 666, 1400, stKK, theScaling);
     EXPECT_EQ(Schwarz, b.pixel(800, 800));
     EXPECT_EQ(Schwarz, b.pixel(810, 800));
     EXPECT_EQ(Schwarz, b.pixel(820, 800));
@@ -151,14 +151,14 @@ Bitmap32 weissMit(std::initializer_list<std::pair<int, int>> schwarz, int w = 20
 
 TEST(Glaetten, LonePixelVanishesAndFiveBlackNeighboursFill)
 {
-    Bitmap32 b = weissMit({{10, 10}});
+    Bitmap32 b = weissMit({ { 10, 10 } });
     glaetten(b);
     EXPECT_EQ(Weiss, b.pixel(10, 10));
 
-    Bitmap32 c = weissMit({{9, 9}, {10, 9}, {11, 9}, {9, 10}, {11, 10}});
+    Bitmap32 c = weissMit({ { 9, 9 }, { 10, 9 }, { 11, 9 }, { 9, 10 }, { 11, 10 } });
     glaetten(c);
     EXPECT_EQ(Schwarz, c.pixel(10, 10));
-    Bitmap32 d = weissMit({{9, 9}, {10, 9}, {11, 9}, {9, 10}});
+    Bitmap32 d = weissMit({ { 9, 9 }, { 10, 9 }, { 11, 9 }, { 9, 10 } });
     glaetten(d);
     EXPECT_EQ(Weiss, d.pixel(10, 10));
 }
@@ -202,9 +202,9 @@ TEST(Glaetten, LeavesTheEdgesOfTheRangeAndTurnsOtherColoursWhite)
 TEST(Glaetten, TwoPassesInOneSweepEqualTwoPasses)
 {
     std::mt19937 zufall(11);
-    for (auto [w, h] : {std::pair{37, 23}, std::pair{64, 64}, std::pair{3, 9}, std::pair{200, 5}}) {
+    for (auto [w, h] : { std::pair { 37, 23 }, std::pair { 64, 64 }, std::pair { 3, 9 }, std::pair { 200, 5 } }) {
         Bitmap32 b(w, h);
-        const uint32_t farben[] = {Schwarz, Schwarz, Weiss, Blau, Rot};
+        const uint32_t farben[] = { Schwarz, Schwarz, Weiss, Blau, Rot };
         for (uint32_t& p : b.pixels())
             p = farben[zufall() % 5];
         Bitmap32 zweimal = b;
@@ -234,52 +234,52 @@ TEST(Bildvorbereitung, OneSweepEqualsTheSteps)
         EXPECT_EQ(kopie, einmal) << fall;
     };
 
-    for (int seed : {3, 8}) {
+    for (int seed : { 3, 8 }) {
         testgen::GeneratorOptions o;
         o.seed = uint32_t(seed);
         o.noiseSigma = seed == 8 ? 6 : 0;
         const auto& face = testgen::airPistolFace();
-        Bitmap32 karte =
-            testgen::generateTarget(face, testgen::holesWithOverlappingPair(face, 10, uint32_t(seed)), o).picture;
+        Bitmap32 karte
+            = testgen::generateTarget(face, testgen::holesWithOverlappingPair(face, 10, uint32_t(seed)), o).picture;
         const TCenterErgebnis c = center(karte);
-        for (int typ : {int(stLP), int(stLG), int(stKK)})
+        for (int typ : { int(stLP), int(stLG), int(stKK) })
             vergleiche(karte, c.p, typ == stLG ? 178 : 352, c.durchmesser, typ,
-                       "Karte " + std::to_string(seed) + " Typ " + std::to_string(typ));
+                "Karte " + std::to_string(seed) + " Typ " + std::to_string(typ));
     }
 
     std::mt19937 zufall(17);
-    const uint32_t farben[] = {Schwarz, Weiss, grau(20), grau(60), grau(90), grau(140), grau(230), Blau, 0x80000000u};
-    for (auto [w, h] : {std::pair{63, 40}, std::pair{64, 33}, std::pair{65, 70}, std::pair{130, 129},
-                        std::pair{200, 3}, std::pair{5, 60}, std::pair{9, 9}, std::pair{3, 2}, std::pair{1, 1}}) {
+    const uint32_t farben[] = { Schwarz, Weiss, grau(20), grau(60), grau(90), grau(140), grau(230), Blau, 0x80000000u };
+    for (auto [w, h] : { std::pair { 63, 40 }, std::pair { 64, 33 }, std::pair { 65, 70 }, std::pair { 130, 129 },
+             std::pair { 200, 3 }, std::pair { 5, 60 }, std::pair { 9, 9 }, std::pair { 3, 2 }, std::pair { 1, 1 } }) {
         Bitmap32 b(w, h);
         for (uint32_t& p : b.pixels())
             p = farben[zufall() % std::size(farben)];
-        const TPoint cp{w / 2, h / 3};
+        const TPoint cp { w / 2, h / 3 };
         const std::string fall = std::to_string(w) + " x " + std::to_string(h);
         vergleiche(b, cp, std::max(1, w / 4), w + h / 2, stLP, fall + " LP");
         vergleiche(b, cp, 3, 2 * w, stKK, fall + " KK");
-        vergleiche(b, {-5, h + 5}, w, 0, stLG, fall + " LG");
+        vergleiche(b, { -5, h + 5 }, w, 0, stLG, fall + " LG");
     }
 }
 
 TEST(Kreise, PointsLieOnTheirCircles)
 {
-    const auto fest = CreateCircleArray(100, {50, 60});
+    const auto fest = CreateCircleArray(100, { 50, 60 });
     ASSERT_EQ(1000u, fest.size());
-    EXPECT_EQ(50 * 65536, fest[0].X);          // θ = 0: x = sin 0
-    EXPECT_EQ((60 + 100) * 65536, fest[0].Y);  // y = cos 0
+    EXPECT_EQ(50 * 65536, fest[0].X); // θ = 0: x = sin 0
+    EXPECT_EQ((60 + 100) * 65536, fest[0].Y); // y = cos 0
     EXPECT_EQ((50 + 100) * 65536, fest[250].X); // θ = π/2
 
-    const auto zehn = CreateCircleArray2(336, {0, 0});
+    const auto zehn = CreateCircleArray2(336, { 0, 0 });
     ASSERT_EQ(1000u, zehn.size());
-    EXPECT_EQ((TPoint{0, 336}), zehn[0]);
-    EXPECT_EQ((TPoint{0, 336 - 45}), zehn[900]);
-    EXPECT_EQ((TPoint{336 - 5, 0}), zehn[125]);
+    EXPECT_EQ((TPoint { 0, 336 }), zehn[0]);
+    EXPECT_EQ((TPoint { 0, 336 - 45 }), zehn[900]);
+    EXPECT_EQ((TPoint { 336 - 5, 0 }), zehn[125]);
 
-    const auto aussen = CreateOuterCircleArray(366, {10, 20});
+    const auto aussen = CreateOuterCircleArray(366, { 10, 20 });
     ASSERT_EQ(100u, aussen.size());
-    EXPECT_EQ((TPoint{10, 20 + 366}), aussen[0]);
-    EXPECT_EQ((TPoint{10, 20 - 366}), aussen[50]);
+    EXPECT_EQ((TPoint { 10, 20 + 366 }), aussen[0]);
+    EXPECT_EQ((TPoint { 10, 20 - 366 }), aussen[50]);
 }
 
 } // namespace

@@ -70,8 +70,8 @@ TEST_P(Genauigkeit, FindsEveryHoleAndNoOther)
     std::printf("Genauigkeit %-12s %2d Karten: %3d/%3d Löcher gefunden, %d erfunden | Lochmitte Median %.2f px, "
                 "p90 %.2f px, schlechteste %.2f px | Zentrum Median %.2f px, schlechtestes %.2f px | "
                 "Richtung (> 10 mm) p90 %.2f°, schlechteste %.2f°\n",
-                b.name, karten, gefunden, 10 * karten, erfunden, loch.median, loch.p90, loch.schlechteste,
-                zentrum.median, zentrum.schlechteste, richtung.p90, richtung.schlechteste);
+        b.name, karten, gefunden, 10 * karten, erfunden, loch.median, loch.p90, loch.schlechteste, zentrum.median,
+        zentrum.schlechteste, richtung.p90, richtung.schlechteste);
     RecordProperty("loch_median_px", std::to_string(loch.median));
     RecordProperty("loch_p90_px", std::to_string(loch.p90));
     RecordProperty("loch_schlechteste_px", std::to_string(loch.schlechteste));
@@ -86,30 +86,30 @@ TEST_P(Genauigkeit, FindsEveryHoleAndNoOther)
     EXPECT_LT(richtung.schlechteste, 3.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bedingungen, Genauigkeit,
-    ::testing::Values(Bedingung{"sauber", [](GeneratorOptions&) {}},
-                      Bedingung{"rauschen", [](GeneratorOptions& o) { o.noiseSigma = 6; }},
-                      Bedingung{"unschaerfe", [](GeneratorOptions& o) { o.blurSigmaPx = 1.0; }},
-                      Bedingung{"jpeg85", [](GeneratorOptions& o) { o.jpegQuality = 85; }},
-                      Bedingung{"verschoben", [](GeneratorOptions& o) {
-                                    o.shiftXMm = (o.seed % 2 ? 3 : -3);
-                                    o.shiftYMm = (o.seed % 3 ? -3 : 3);
-                                }},
-                      Bedingung{"schraeg", [](GeneratorOptions& o) { o.skewDegrees = o.seed % 2 ? 1 : -1; }},
-                      Bedingung{"alles",
-                                [](GeneratorOptions& o) {
-                                    o.noiseSigma = 6;
-                                    o.blurSigmaPx = 1.0;
-                                    o.jpegQuality = 85;
-                                    o.shiftXMm = (o.seed % 2 ? 3 : -3);
-                                    o.shiftYMm = 2;
-                                    o.skewDegrees = o.seed % 2 ? -1 : 1;
-                                }},
-                      Bedingung{"viertel", [](GeneratorOptions& o) { o.quarterTurns = 1; }},
-                      Bedingung{"halb", [](GeneratorOptions& o) { o.quarterTurns = 2; }},
-                      Bedingung{"dreiviertel", [](GeneratorOptions& o) { o.quarterTurns = 3; }},
-                      Bedingung{"paar", [](GeneratorOptions&) {}, true}),
+INSTANTIATE_TEST_SUITE_P(Bedingungen, Genauigkeit,
+    ::testing::Values(Bedingung { "sauber", [](GeneratorOptions&) {} },
+        Bedingung { "rauschen", [](GeneratorOptions& o) { o.noiseSigma = 6; } },
+        Bedingung { "unschaerfe", [](GeneratorOptions& o) { o.blurSigmaPx = 1.0; } },
+        Bedingung { "jpeg85", [](GeneratorOptions& o) { o.jpegQuality = 85; } },
+        Bedingung { "verschoben",
+            [](GeneratorOptions& o) {
+                o.shiftXMm = (o.seed % 2 ? 3 : -3);
+                o.shiftYMm = (o.seed % 3 ? -3 : 3);
+            } },
+        Bedingung { "schraeg", [](GeneratorOptions& o) { o.skewDegrees = o.seed % 2 ? 1 : -1; } },
+        Bedingung { "alles",
+            [](GeneratorOptions& o) {
+                o.noiseSigma = 6;
+                o.blurSigmaPx = 1.0;
+                o.jpegQuality = 85;
+                o.shiftXMm = (o.seed % 2 ? 3 : -3);
+                o.shiftYMm = 2;
+                o.skewDegrees = o.seed % 2 ? -1 : 1;
+            } },
+        Bedingung { "viertel", [](GeneratorOptions& o) { o.quarterTurns = 1; } },
+        Bedingung { "halb", [](GeneratorOptions& o) { o.quarterTurns = 2; } },
+        Bedingung { "dreiviertel", [](GeneratorOptions& o) { o.quarterTurns = 3; } },
+        Bedingung { "paar", [](GeneratorOptions&) {}, true }),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -16,7 +16,7 @@ namespace {
 FloatPoint aufrichten(FloatPoint p, int width, int height, int turns)
 {
     for (int i = 0; i < (4 - turns) % 4; ++i) {
-        p = {height - p.y, p.x};
+        p = { height - p.y, p.x };
         std::swap(width, height);
     }
     return p;
@@ -31,7 +31,8 @@ double winkelDifferenz(double a, double b)
 std::pair<double, double> zahlenpaar(const std::string& text, const std::string& trenner)
 {
     const auto pos = text.find(trenner);
-    return {StrToFloat(text.substr(0, pos)).value_or(NAN), StrToFloat(text.substr(pos + trenner.size())).value_or(NAN)};
+    return { StrToFloat(text.substr(0, pos)).value_or(NAN),
+        StrToFloat(text.substr(pos + trenner.size())).value_or(NAN) };
 }
 
 } // namespace
@@ -43,7 +44,7 @@ Kartenergebnis auswerten(const testgen::GeneratedTarget& karte, int schuss)
     TAuswertungForm form;
     form.setBild(karte.picture);
     form.setCmd(" ");
-    tAuswertungsDaten ad{};
+    tAuswertungsDaten ad {};
     ad.Typ = stLP;
     ad.SchussProScheibe = schuss;
     try {
@@ -66,7 +67,7 @@ Kartenergebnis auswerten(const testgen::GeneratedTarget& karte, int schuss)
             polar.push_back(zahlenpaar(item.substr(4), "A:"));
     for (int i = 0; i < form.Hits().count(); ++i) {
         const THit& h = form.Hits().items(i);
-        e.treffer.push_back({h.x + 0.5 + ox, h.y + 0.5 + oy});
+        e.treffer.push_back({ h.x + 0.5 + ox, h.y + 0.5 + oy });
     }
 
     // Each true hole takes the nearest unused hit within a pellet radius (26 px).
@@ -102,8 +103,9 @@ Kennzahlen kennzahlen(std::vector<double> werte)
     if (werte.empty())
         return {};
     std::sort(werte.begin(), werte.end());
-    auto quantil = [&](double q) { return werte[std::min(werte.size() - 1, std::size_t(std::ceil(q * werte.size())) - 1)]; };
-    return {quantil(0.5), quantil(0.9), werte.back()};
+    auto quantil
+        = [&](double q) { return werte[std::min(werte.size() - 1, std::size_t(std::ceil(q * werte.size())) - 1)]; };
+    return { quantil(0.5), quantil(0.9), werte.back() };
 }
 
 } // namespace riq::lp::testkarten

@@ -14,12 +14,12 @@
 namespace riq::lp::testkarten {
 
 struct Kartenergebnis {
-    std::string text;                  // the result text, or "Error:" + message
-    std::vector<FloatPoint> treffer;   // hit centres in the picture as generated
-    std::vector<double> fehlerPx;      // per true hole: distance to its hit (matched holes only)
-    int gefunden = 0;                  // true holes with a hit within a pellet radius
-    int erfunden = 0;                  // hits matching no true hole
-    double zentrumFehlerPx = 0;        // exact centre against the true centre
+    std::string text; // the result text, or "Error:" + message
+    std::vector<FloatPoint> treffer; // hit centres in the picture as generated
+    std::vector<double> fehlerPx; // per true hole: distance to its hit (matched holes only)
+    int gefunden = 0; // true holes with a hit within a pellet radius
+    int erfunden = 0; // hits matching no true hole
+    double zentrumFehlerPx = 0; // exact centre against the true centre
     std::vector<double> richtungFehler; // |direction − true direction| in degrees, matched holes
                                         // more than 10 mm from the centre
     std::vector<double> abstandFehlerMm; // |distance − true distance|, matched holes

@@ -65,7 +65,7 @@ protected:
                 ADD_FAILURE() << "unexpected output: " << zeile;
                 continue;
             }
-            antworten.push_back({zeile.substr(0, tab) == "1", zeile.substr(tab + 1)});
+            antworten.push_back({ zeile.substr(0, tab) == "1", zeile.substr(tab + 1) });
         }
         return antworten;
     }
@@ -77,7 +77,7 @@ protected:
             return a.front();
         std::string text = std::to_string(a.size());
         text.append(" Antworten");
-        return {false, text};
+        return { false, text };
     }
 
     std::string bild(const std::string& name, const Bitmap32& b)
@@ -97,8 +97,8 @@ protected:
     {
         testgen::GeneratorOptions o;
         o.seed = 5;
-        const auto k = testgen::generateTarget(testgen::airPistolFace(),
-                                               testgen::separateHoles(testgen::airPistolFace(), holes, 5), o);
+        const auto k = testgen::generateTarget(
+            testgen::airPistolFace(), testgen::separateHoles(testgen::airPistolFace(), holes, 5), o);
         return bild("karte.bmp", k.picture);
     }
 
@@ -212,16 +212,16 @@ TEST_F(Modul, BadCallsAnswerWithAnError)
         std::string argumente;
         std::string text;
     };
-    const std::vector<Fall> faelle{
-        {"--ohne-bild", "Error:Kein Bild übergeben"},
-        {"--ohne-daten " + bild("weiss.bmp", Bitmap32(50, 50, 0xFFFFFFFF)), "Error:Keine Auswertungsdaten übergeben"},
-        {"--typ 3 " + bild("weiss.bmp", Bitmap32(50, 50, 0xFFFFFFFF)), "Error:Scheibentyp 3 wird nicht unterstützt"},
-        {"--cmd . " + bild("weiss.bmp", Bitmap32(50, 50, 0xFFFFFFFF)),
-         "Error:Interaktive Auswertung nicht möglich: kein Fenster verfügbar"},
-        {bild("schwarz.bmp", Bitmap32(2008, 2008, 0xFF000000)), "Error:Keine Scheibe erkannt !"},
-        {bild("weiss.bmp", Bitmap32(2008, 2008, 0xFFFFFFFF)), "Error:Kein Zentrum gefunden !"},
-        {bild("winzig.bmp", Bitmap32(10, 10, 0xFFFFFFFF)), "Error:Keine Scheibe erkannt !"},
-        {bild("schmal.bmp", Bitmap32(2008, 90, 0xFFFFFFFF)), "Error:Keine Scheibe erkannt !"},
+    const std::vector<Fall> faelle {
+        { "--ohne-bild", "Error:Kein Bild übergeben" },
+        { "--ohne-daten " + bild("weiss.bmp", Bitmap32(50, 50, 0xFFFFFFFF)), "Error:Keine Auswertungsdaten übergeben" },
+        { "--typ 3 " + bild("weiss.bmp", Bitmap32(50, 50, 0xFFFFFFFF)), "Error:Scheibentyp 3 wird nicht unterstützt" },
+        { "--cmd . " + bild("weiss.bmp", Bitmap32(50, 50, 0xFFFFFFFF)),
+            "Error:Interaktive Auswertung nicht möglich: kein Fenster verfügbar" },
+        { bild("schwarz.bmp", Bitmap32(2008, 2008, 0xFF000000)), "Error:Keine Scheibe erkannt !" },
+        { bild("weiss.bmp", Bitmap32(2008, 2008, 0xFFFFFFFF)), "Error:Kein Zentrum gefunden !" },
+        { bild("winzig.bmp", Bitmap32(10, 10, 0xFFFFFFFF)), "Error:Keine Scheibe erkannt !" },
+        { bild("schmal.bmp", Bitmap32(2008, 90, 0xFFFFFFFF)), "Error:Keine Scheibe erkannt !" },
     };
     for (const Fall& f : faelle) {
         const Antwort a = eine(f.argumente);
@@ -242,15 +242,15 @@ TEST_F(Modul, OddPicturesGetAnAnswer)
         p = 0xFF000000u | (zufall() & 0xFFFFFFu);
     testgen::GeneratorOptions o;
     o.seed = 9;
-    const Bitmap32 k =
-        testgen::generateTarget(testgen::airPistolFace(), testgen::separateHoles(testgen::airPistolFace(), 10, 9), o)
-            .picture;
+    const Bitmap32 k
+        = testgen::generateTarget(testgen::airPistolFace(), testgen::separateHoles(testgen::airPistolFace(), 10, 9), o)
+              .picture;
     Bitmap32 ausschnitt(1200, 1200), streifen(2008, 700), schmal(900, 2008);
-    ausschnitt.Draw(0, 0, PixelRect{404, 404, 1604, 1604}, k); // smaller than the cut
-    streifen.Draw(0, 0, PixelRect{0, 700, 2008, 1400}, k);
-    schmal.Draw(0, 0, PixelRect{554, 0, 1454, 2008}, k);
-    const std::string argumente = bild("rauschen.bmp", rauschen) + " " + bild("ausschnitt.bmp", ausschnitt) + " " +
-                                  bild("streifen.bmp", streifen) + " " + bild("schmal.bmp", schmal);
+    ausschnitt.Draw(0, 0, PixelRect { 404, 404, 1604, 1604 }, k); // smaller than the cut
+    streifen.Draw(0, 0, PixelRect { 0, 700, 2008, 1400 }, k);
+    schmal.Draw(0, 0, PixelRect { 554, 0, 1454, 2008 }, k);
+    const std::string argumente = bild("rauschen.bmp", rauschen) + " " + bild("ausschnitt.bmp", ausschnitt) + " "
+        + bild("streifen.bmp", streifen) + " " + bild("schmal.bmp", schmal);
     for (const Antwort& a : probe(argumente)) {
         EXPECT_TRUE(a.text.starts_with("Error:") || a.text.ends_with("OK")) << a.text;
         EXPECT_EQ(a.ok, a.text.ends_with("OK"));
@@ -265,8 +265,8 @@ TEST_F(Modul, DamagedPictureBytesAnswerWithAnError)
     std::string luegt = bytes;
     luegt[18] = '\x7f'; // width 0x7F000190: far more pixels than bytes
     luegt[21] = '\x7f';
-    const std::vector<std::string> dateien{roh("leer.bmp", ""), roh("kurz.bmp", bytes.substr(0, 1000)),
-                                           roh("luegt.bmp", luegt), roh("text.jpg", "Das ist kein Bild.\n")};
+    const std::vector<std::string> dateien { roh("leer.bmp", ""), roh("kurz.bmp", bytes.substr(0, 1000)),
+        roh("luegt.bmp", luegt), roh("text.jpg", "Das ist kein Bild.\n") };
     std::string argumente = "--roh";
     for (const std::string& d : dateien)
         argumente += " " + d;
@@ -293,8 +293,8 @@ TEST_F(Modul, LogsErrors)
     eine(bild("schwarz.bmp", Bitmap32(400, 400, 0xFF000000)));
     bool gefunden = false;
     for (const auto& eintrag : fs::recursive_directory_iterator(ordner.path()))
-        if (eintrag.is_regular_file() && test::readFile(eintrag.path()).find("Error:Keine Scheibe erkannt !") !=
-                                             std::string::npos)
+        if (eintrag.is_regular_file()
+            && test::readFile(eintrag.path()).find("Error:Keine Scheibe erkannt !") != std::string::npos)
             gefunden = true;
     EXPECT_TRUE(gefunden);
 }

@@ -1,12 +1,12 @@
 // The evaluation run on generated cards, in this process: result items, commands, time limit,
 // status texts and the picture left for the operator.
 
+#include "TAuswertungForm.h"
 #include "BmpFormat.h"
 #include "CommaText.h"
 #include "HoleSets.h"
 #include "NumericLocale.h"
 #include "Programmordner.h"
-#include "TAuswertungForm.h"
 #include "TargetGenerator.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ using testgen::airPistolFace;
 const testgen::GeneratedTarget& karte(int quarterTurns = 0, int holes = 10)
 {
     static std::map<std::pair<int, int>, testgen::GeneratedTarget> karten;
-    auto& k = karten[{quarterTurns, holes}];
+    auto& k = karten[{ quarterTurns, holes }];
     if (k.picture.empty()) {
         testgen::GeneratorOptions o;
         o.seed = 21;
@@ -37,13 +37,13 @@ const testgen::GeneratedTarget& karte(int quarterTurns = 0, int holes = 10)
 
 tAuswertungsDaten daten(uint8_t typ, int schuss)
 {
-    return {typ, 0, 0, 0, schuss};
+    return { typ, 0, 0, 0, schuss };
 }
 
 class Lauf : public ::testing::Test {
 protected:
     test::TempProgramFolder ordner;
-    test::NumericLocale punkt{"C"};
+    test::NumericLocale punkt { "C" };
     TAuswertungForm form;
 
     std::vector<std::string> auswerten(const Bitmap32& bild, std::string_view cmd, tAuswertungsDaten ad)
@@ -129,9 +129,8 @@ TEST_F(Lauf, ReportsItsStepsThroughTheStatusCallback)
     form.lauf().setStatusCallback([&](std::string_view t) { texte.emplace_back(t); });
     auswerten(karte().picture, " ", daten(stLP, 10));
     auto hat = [&](const std::string& t) { return std::find(texte.begin(), texte.end(), t) != texte.end(); };
-    for (const char* t : {"OCR-Erkennung", "Zentrumssuche läuft", "Bildbearbeitung läuft", "Treffersuche läuft",
-                          "1 Treffer gefunden.", "10 Treffer gefunden.", "Überlappungstreffersuche läuft",
-                          "Treffersuche beendet"})
+    for (const char* t : { "OCR-Erkennung", "Zentrumssuche läuft", "Bildbearbeitung läuft", "Treffersuche läuft",
+             "1 Treffer gefunden.", "10 Treffer gefunden.", "Überlappungstreffersuche läuft", "Treffersuche beendet" })
         EXPECT_TRUE(hat(t)) << t;
 }
 
@@ -171,7 +170,7 @@ TEST_F(Lauf, PerTypeValues)
     EXPECT_EQ(178, form.aimRadius());
     EXPECT_EQ(293, form.maxr());
     EXPECT_EQ(2008, form.bild().width());
-    EXPECT_EQ((TPoint{0, 0}), form.Versatz());
+    EXPECT_EQ((TPoint { 0, 0 }), form.Versatz());
 
     TAuswertungForm kk;
     kk.setBild(karte().picture);

@@ -14,7 +14,7 @@ THitList liste(const std::string& namen, std::initializer_list<int> fehler)
     THitList l;
     auto f = fehler.begin();
     for (char c : namen)
-        l.add({c, 0, *f++, {}});
+        l.add({ c, 0, *f++, {} });
     return l;
 }
 
@@ -30,10 +30,13 @@ struct Sortierung {
     std::string vorher;
     std::vector<int> fehler;
     std::string nachher;
-    friend std::ostream& operator<<(std::ostream& os, const Sortierung& s) { return os << s.vorher << " → " << s.nachher; }
+    friend std::ostream& operator<<(std::ostream& os, const Sortierung& s)
+    {
+        return os << s.vorher << " → " << s.nachher;
+    }
 };
 
-class QuickSort : public ::testing::TestWithParam<Sortierung> {};
+class QuickSort : public ::testing::TestWithParam<Sortierung> { };
 
 // The numbering of equal hits follows the list quicksort exactly (traced by hand for the
 // first case), not a stable order.
@@ -41,22 +44,20 @@ TEST_P(QuickSort, OrdersLikeTheListQuicksort)
 {
     THitList l;
     for (std::size_t i = 0; i < GetParam().vorher.size(); ++i)
-        l.add({GetParam().vorher[i], 0, GetParam().fehler[i], {}});
+        l.add({ GetParam().vorher[i], 0, GetParam().fehler[i], {} });
     l.sort();
     EXPECT_EQ(GetParam().nachher, namen(l));
 }
 
 INSTANTIATE_TEST_SUITE_P(Listen, QuickSort,
-                         ::testing::Values(Sortierung{"abcde", {3, 0, 3, 0, 1}, "dbeac"},
-                                           Sortierung{"abc", {0, 0, 0}, "cba"},
-                                           Sortierung{"abcdef", {5, 0, 5, 0, 5, 0}, "dbfeac"},
-                                           Sortierung{"abcdefghijkl", {0, 2, 0, 1, 0, 2, 0, 1, 0, 0, 7, 0},
-                                                      "jeiglacdhbfk"},
-                                           Sortierung{"a", {4}, "a"}, Sortierung{"", {}, ""}));
+    ::testing::Values(Sortierung { "abcde", { 3, 0, 3, 0, 1 }, "dbeac" }, Sortierung { "abc", { 0, 0, 0 }, "cba" },
+        Sortierung { "abcdef", { 5, 0, 5, 0, 5, 0 }, "dbfeac" },
+        Sortierung { "abcdefghijkl", { 0, 2, 0, 1, 0, 2, 0, 1, 0, 0, 7, 0 }, "jeiglacdhbfk" },
+        Sortierung { "a", { 4 }, "a" }, Sortierung { "", {}, "" }));
 
 TEST(THitList, SingleHitsComeBeforeOverlapHitsAfterSorting)
 {
-    THitList l = liste("abcdefg", {12, 0, 30, 0, 0, 8, 0});
+    THitList l = liste("abcdefg", { 12, 0, 30, 0, 0, 8, 0 });
     l.sort();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(0, l.items(i).errorcnt);
@@ -74,31 +75,30 @@ struct Ferne {
     }
 };
 
-class FerneTreffer : public ::testing::TestWithParam<Ferne> {};
+class FerneTreffer : public ::testing::TestWithParam<Ferne> { };
 
 TEST_P(FerneTreffer, DropsHitsBeyondMaxr)
 {
     THitList l;
-    l.add({GetParam().x, GetParam().y, 0, {}});
-    EXPECT_EQ(GetParam().bleibt ? 0 : 1, ferneTrefferVerwerfen(l, {1000, 1000}, GetParam().maxr));
+    l.add({ GetParam().x, GetParam().y, 0, {} });
+    EXPECT_EQ(GetParam().bleibt ? 0 : 1, ferneTrefferVerwerfen(l, { 1000, 1000 }, GetParam().maxr));
     EXPECT_EQ(GetParam().bleibt ? 1 : 0, l.count());
 }
 
 // 996 pixels (850/256 inch) for air pistol, 293 for air rifle.
 INSTANTIATE_TEST_SUITE_P(Grenzen, FerneTreffer,
-                         ::testing::Values(Ferne{1996, 1000, 996, true}, Ferne{1997, 1000, 996, false},
-                                           Ferne{1000, 4, 996, true}, Ferne{1000, 3, 996, false},
-                                           Ferne{1293, 1000, 293, true}, Ferne{1294, 1000, 293, false},
-                                           Ferne{1000, 1000, 0, true})); // the centre itself stays
+    ::testing::Values(Ferne { 1996, 1000, 996, true }, Ferne { 1997, 1000, 996, false }, Ferne { 1000, 4, 996, true },
+        Ferne { 1000, 3, 996, false }, Ferne { 1293, 1000, 293, true }, Ferne { 1294, 1000, 293, false },
+        Ferne { 1000, 1000, 0, true })); // the centre itself stays
 
 TEST(THitList, FarHitsAreDroppedFromTheBackKeepingTheOrder)
 {
-    THitList l = liste("abcd", {0, 0, 0, 0});
+    THitList l = liste("abcd", { 0, 0, 0, 0 });
     THitList mitOrt;
-    const int xs[] = {0, 900, 0, 900};
+    const int xs[] = { 0, 900, 0, 900 };
     for (int i = 0; i < 4; ++i)
-        mitOrt.add({xs[i], 0, l.items(i).x, {}});
-    EXPECT_EQ(2, ferneTrefferVerwerfen(mitOrt, {0, 0}, 500));
+        mitOrt.add({ xs[i], 0, l.items(i).x, {} });
+    EXPECT_EQ(2, ferneTrefferVerwerfen(mitOrt, { 0, 0 }, 500));
     ASSERT_EQ(2, mitOrt.count());
     EXPECT_EQ('a', mitOrt.items(0).errorcnt);
     EXPECT_EQ('c', mitOrt.items(1).errorcnt);
@@ -112,13 +112,13 @@ struct Kuerzung {
     }
 };
 
-class Kuerzen : public ::testing::TestWithParam<Kuerzung> {};
+class Kuerzen : public ::testing::TestWithParam<Kuerzung> { };
 
 TEST_P(Kuerzen, CutsOnlyWhatTheOverlapSearchAdded)
 {
     THitList l;
     for (int i = 0; i < GetParam().anzahl; ++i)
-        l.add({i, 0, i, {}});
+        l.add({ i, 0, i, {} });
     int pruefungen = 0;
     ueberzaehligeTrefferKuerzen(l, GetParam().schuss, GetParam().gefunden, [&] { ++pruefungen; });
     EXPECT_EQ(GetParam().bleiben, l.count());
@@ -128,9 +128,9 @@ TEST_P(Kuerzen, CutsOnlyWhatTheOverlapSearchAdded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, Kuerzen,
-                         ::testing::Values(Kuerzung{11, 10, 11, 11}, // single hits are never cut
-                                           Kuerzung{12, 10, 8, 10},  // 8 single + 4 overlap → 10
-                                           Kuerzung{9, 10, 7, 9}, Kuerzung{5, 0, 2, 2}, Kuerzung{0, 10, 0, 0}));
+    ::testing::Values(Kuerzung { 11, 10, 11, 11 }, // single hits are never cut
+        Kuerzung { 12, 10, 8, 10 }, // 8 single + 4 overlap → 10
+        Kuerzung { 9, 10, 7, 9 }, Kuerzung { 5, 0, 2, 2 }, Kuerzung { 0, 10, 0, 0 }));
 
 } // namespace
 } // namespace riq::lp

@@ -1,5 +1,5 @@
-#include "ModulGlobals.h"
 #include "TScale.h"
+#include "ModulGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +29,7 @@ struct Skalierung {
     friend std::ostream& operator<<(std::ostream& os, const Skalierung& s) { return os << "scale(" << s.a << ")"; }
 };
 
-class TScaleBei300 : public ::testing::TestWithParam<Skalierung> {};
+class TScaleBei300 : public ::testing::TestWithParam<Skalierung> { };
 
 TEST_P(TScaleBei300, RoundsHalvesToEven)
 {
@@ -41,11 +41,10 @@ TEST_P(TScaleBei300, RoundsHalvesToEven)
 
 // 32 and 96 give 37.5 and 112.5: halves go to the even neighbour.
 INSTANTIATE_TEST_SUITE_P(Konstanten, TScaleBei300,
-                         ::testing::Values(Skalierung{32, 38}, Skalierung{96, 112}, Skalierung{850, 996},
-                                           Skalierung{250, 293}, Skalierung{300, 352}, Skalierung{152, 178},
-                                           Skalierung{568, 666}, Skalierung{45, 53}, Skalierung{55, 64},
-                                           Skalierung{24, 28}, Skalierung{201, 236}, Skalierung{400, 469},
-                                           Skalierung{100, 117}, Skalierung{200, 234}, Skalierung{5, 6}));
+    ::testing::Values(Skalierung { 32, 38 }, Skalierung { 96, 112 }, Skalierung { 850, 996 }, Skalierung { 250, 293 },
+        Skalierung { 300, 352 }, Skalierung { 152, 178 }, Skalierung { 568, 666 }, Skalierung { 45, 53 },
+        Skalierung { 55, 64 }, Skalierung { 24, 28 }, Skalierung { 201, 236 }, Skalierung { 400, 469 },
+        Skalierung { 100, 117 }, Skalierung { 200, 234 }, Skalierung { 5, 6 }));
 
 class MitKorrektur : public ::testing::Test {
 protected:
@@ -65,49 +64,55 @@ TEST_F(MitKorrektur, ConvertsBetweenPixelsAndMillimetres)
 struct Richtung {
     double x, y;
     double winkel;
-    friend std::ostream& operator<<(std::ostream& os, const Richtung& r) { return os << "(" << r.x << ", " << r.y << ")"; }
+    friend std::ostream& operator<<(std::ostream& os, const Richtung& r)
+    {
+        return os << "(" << r.x << ", " << r.y << ")";
+    }
 };
 
-class Winkel : public MitKorrektur, public ::testing::WithParamInterface<Richtung> {};
+class Winkel : public MitKorrektur, public ::testing::WithParamInterface<Richtung> { };
 
 TEST_P(Winkel, PointsUpAndTurnsClockwise)
 {
-    EXPECT_NEAR(GetParam().winkel, winkel({GetParam().x, GetParam().y}), 1e-9);
+    EXPECT_NEAR(GetParam().winkel, winkel({ GetParam().x, GetParam().y }), 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(Richtungen, Winkel,
-                         ::testing::Values(Richtung{0, -100, 0}, Richtung{100, 0, 90}, Richtung{0, 100, 180},
-                                           Richtung{-100, 0, 270}, Richtung{0, 0, 0}, Richtung{0.0005, 0, 0},
-                                           Richtung{100, -100, 45}, Richtung{-100, -100, 315}));
+    ::testing::Values(Richtung { 0, -100, 0 }, Richtung { 100, 0, 90 }, Richtung { 0, 100, 180 },
+        Richtung { -100, 0, 270 }, Richtung { 0, 0, 0 }, Richtung { 0.0005, 0, 0 }, Richtung { 100, -100, 45 },
+        Richtung { -100, -100, 315 }));
 
 TEST_F(MitKorrektur, DistanceOf118PixelsIsTenMillimetres)
 {
-    EXPECT_NEAR(10.00, abstand({118.11, 0}), 0.005);
-    EXPECT_NEAR(10.00, abstand({0, -118.11}), 0.005);
+    EXPECT_NEAR(10.00, abstand({ 118.11, 0 }), 0.005);
+    EXPECT_NEAR(10.00, abstand({ 0, -118.11 }), 0.005);
     korrekturfaktor = 1;
-    EXPECT_NEAR(9.00, abstand({118.11, 0}), 0.005);
+    EXPECT_NEAR(9.00, abstand({ 118.11, 0 }), 0.005);
 }
 
 TEST(TFloatTrefferList, KeepsHitsRelativeToTheFloatCentre)
 {
     TFloatTrefferList list;
-    list.add({100, 50}, 99.25f, 60.5f);
-    list.add({10, 10}, 10.0f, 10.0f);
+    list.add({ 100, 50 }, 99.25f, 60.5f);
+    list.add({ 10, 10 }, 10.0f, 10.0f);
     ASSERT_EQ(2, list.GetItemCount());
     EXPECT_DOUBLE_EQ(0.75, list.GetItems(0).x);
     EXPECT_DOUBLE_EQ(-10.5, list.GetItems(0).y);
-    EXPECT_EQ((TPoint{1, -10}), list.GetItems(0).point()); // halves to even
-    EXPECT_EQ((TPoint{0, 0}), list.GetItems(1).point());
+    EXPECT_EQ((TPoint { 1, -10 }), list.GetItems(0).point()); // halves to even
+    EXPECT_EQ((TPoint { 0, 0 }), list.GetItems(1).point());
 }
 
 struct Ringwert {
     int typ;
     double mm;
     double wert;
-    friend std::ostream& operator<<(std::ostream& os, const Ringwert& r) { return os << "Typ " << r.typ << ", " << r.mm << " mm"; }
+    friend std::ostream& operator<<(std::ostream& os, const Ringwert& r)
+    {
+        return os << "Typ " << r.typ << ", " << r.mm << " mm";
+    }
 };
 
-class RingWertTest : public ::testing::TestWithParam<Ringwert> {};
+class RingWertTest : public ::testing::TestWithParam<Ringwert> { };
 
 TEST_P(RingWertTest, RoundsToTwoDecimals)
 {
@@ -115,10 +120,9 @@ TEST_P(RingWertTest, RoundsToTwoDecimals)
 }
 
 INSTANTIATE_TEST_SUITE_P(Werte, RingWertTest,
-                         ::testing::Values(Ringwert{1, 0, 11}, // not capped at 10.9
-                                           Ringwert{1, 2.25, 10.72}, Ringwert{1, 8, 10}, Ringwert{1, 16, 9},
-                                           Ringwert{1, 12, 9.5}, Ringwert{2, 2.5, 10}, Ringwert{2, 5, 9},
-                                           Ringwert{3, 2, -1}, Ringwert{5, 2, -1}));
+    ::testing::Values(Ringwert { 1, 0, 11 }, // not capped at 10.9
+        Ringwert { 1, 2.25, 10.72 }, Ringwert { 1, 8, 10 }, Ringwert { 1, 16, 9 }, Ringwert { 1, 12, 9.5 },
+        Ringwert { 2, 2.5, 10 }, Ringwert { 2, 5, 9 }, Ringwert { 3, 2, -1 }, Ringwert { 5, 2, -1 }));
 
 } // namespace
 } // namespace riq::lp

@@ -1,6 +1,6 @@
+#include "TSchuss.h"
 #include "Fixtures.h"
 #include "ModulGlobals.h"
-#include "TSchuss.h"
 
 #include <gtest/gtest.h>
 
@@ -10,27 +10,27 @@
 namespace riq::lp {
 namespace {
 
-constexpr tAuswertungsDaten LP{stLP, 0, 0, 0, 10};
+constexpr tAuswertungsDaten LP { stLP, 0, 0, 0, 10 };
 
 TEST(TSchuss, RingsOfTheAirPistolPelletAt300Dpi)
 {
     const TSchuss t(53, LP); // r = 26: rings 23.4, 28.6 and 11.7
-    EXPECT_EQ((TPoint{100, 129}), t.a2tp(100, 100)[0]); // 26 + 28.6 → 55, moved by 100 − 26
-    EXPECT_EQ((TPoint{100, 123}), t.a1tp(100, 100)[0]); // 49.4 → 49
-    EXPECT_EQ((TPoint{100, 112}), t.itp(100, 100)[0]);  // 37.7 → 38
-    EXPECT_EQ((TPoint{129, 100}), t.a2tp(100, 100)[16]);
+    EXPECT_EQ((TPoint { 100, 129 }), t.a2tp(100, 100)[0]); // 26 + 28.6 → 55, moved by 100 − 26
+    EXPECT_EQ((TPoint { 100, 123 }), t.a1tp(100, 100)[0]); // 49.4 → 49
+    EXPECT_EQ((TPoint { 100, 112 }), t.itp(100, 100)[0]); // 37.7 → 38
+    EXPECT_EQ((TPoint { 129, 100 }), t.a2tp(100, 100)[16]);
     // Coordinates are raised to at least 0.
-    EXPECT_EQ((TPoint{0, 0}), t.a2tp(0, 0)[32]);
+    EXPECT_EQ((TPoint { 0, 0 }), t.a2tp(0, 0)[32]);
 }
 
 TEST(TSchuss, SmallBoreRingsFollowTestTrefferInnen)
 {
-    constexpr tAuswertungsDaten KK{stKK, 0, 0, 0, 10};
+    constexpr tAuswertungsDaten KK { stKK, 0, 0, 0, 10 };
     loadTreffersucheParameter(KK);
     const TSchuss t(64, KK); // r = 32: rings 22.4, 41.6 and 22.4 / 3
-    EXPECT_EQ((TPoint{32, 54}), t.a1tp(32, 32)[0]);
-    EXPECT_EQ((TPoint{32, 74}), t.a2tp(32, 32)[0]);
-    EXPECT_EQ((TPoint{32, 39}), t.itp(32, 32)[0]);
+    EXPECT_EQ((TPoint { 32, 54 }), t.a1tp(32, 32)[0]);
+    EXPECT_EQ((TPoint { 32, 74 }), t.a2tp(32, 32)[0]);
+    EXPECT_EQ((TPoint { 32, 39 }), t.itp(32, 32)[0]);
     loadTreffersucheParameter(LP);
     EXPECT_EQ(90, TrefferSucheParameter.TestTrefferInnen);
 }
@@ -64,8 +64,8 @@ TEST(Treffermoeglich, AoiVariantWantsMoreThan109Of169)
 
 class EinzelLoch : public ::testing::Test {
 protected:
-    const TSchuss t{53, LP};
-    Bitmap32 b{200, 200, Weiss};
+    const TSchuss t { 53, LP };
+    Bitmap32 b { 200, 200, Weiss };
 };
 
 TEST_F(EinzelLoch, CleanHoleIsASingleShot)
@@ -105,7 +105,7 @@ TEST_F(EinzelLoch, BestCentreLeansToTheTopLeft)
 {
     test::loch(b, 100.5, 100.5);
     Bitmap32 K = b;
-    TPoint res{-1, -1};
+    TPoint res { -1, -1 };
     t.findbestSingleshot(100, 100, res, b, K);
     // The candidates are averaged in scan order, so the centre lands up and left of the
     // hole's centre, by about a pixel and a half.
@@ -122,16 +122,16 @@ TEST_F(EinzelLoch, BestCentreLeansToTheTopLeft)
 
 TEST_F(EinzelLoch, BestCentreWithoutBlackStartLeavesTheResult)
 {
-    TPoint res{7, 8};
+    TPoint res { 7, 8 };
     Bitmap32 K = b;
     t.findbestSingleshot(100, 100, res, b, K);
-    EXPECT_EQ((TPoint{7, 8}), res);
+    EXPECT_EQ((TPoint { 7, 8 }), res);
 }
 
 TEST_F(EinzelLoch, TapingPaintsTheHoleOut)
 {
     test::loch(b, 100.5, 100.5);
-    t.schussabkleben({100, 100}, b);
+    t.schussabkleben({ 100, 100 }, b);
     for (int y = 60; y < 140; ++y)
         for (int x = 60; x < 140; ++x) {
             const double d = std::hypot(x - 100, y - 100);
@@ -156,25 +156,24 @@ struct Kandidaten {
     }
 };
 
-class TschusslisteBest : public ::testing::TestWithParam<Kandidaten> {};
+class TschusslisteBest : public ::testing::TestWithParam<Kandidaten> { };
 
 TEST_P(TschusslisteBest, AveragesTheCandidatesUpTo20OrTakesTheBest)
 {
     Tschussliste l;
     for (auto [p, afc] : GetParam().liste)
         l.add(p, afc);
-    TPoint res{-1, -1};
+    TPoint res { -1, -1 };
     l.best(res);
     EXPECT_EQ(GetParam().best, res);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Listen, TschusslisteBest,
-    ::testing::Values(Kandidaten{{{{10, 10}, 40}, {{12, 10}, 30}, {{14, 12}, 25}}, {14, 12}},
-                      Kandidaten{{{{10, 10}, 30}, {{11, 10}, 20}, {{12, 11}, 15}, {{14, 12}, 10}}, {12, 11}},
-                      Kandidaten{{{{1, 1}, 20}, {{2, 2}, 0}}, {2, 2}},   // 1.5 → 2 (halves to even)
-                      Kandidaten{{{{1, 3}, 20}, {{4, 4}, 0}}, {2, 4}},   // 2.5 → 2, 3.5 → 4
-                      Kandidaten{{}, {-1, -1}}));
+INSTANTIATE_TEST_SUITE_P(Listen, TschusslisteBest,
+    ::testing::Values(Kandidaten { { { { 10, 10 }, 40 }, { { 12, 10 }, 30 }, { { 14, 12 }, 25 } }, { 14, 12 } },
+        Kandidaten { { { { 10, 10 }, 30 }, { { 11, 10 }, 20 }, { { 12, 11 }, 15 }, { { 14, 12 }, 10 } }, { 12, 11 } },
+        Kandidaten { { { { 1, 1 }, 20 }, { { 2, 2 }, 0 } }, { 2, 2 } }, // 1.5 → 2 (halves to even)
+        Kandidaten { { { { 1, 3 }, 20 }, { { 4, 4 }, 0 } }, { 2, 4 } }, // 2.5 → 2, 3.5 → 4
+        Kandidaten { {}, { -1, -1 } }));
 
 } // namespace
 } // namespace riq::lp

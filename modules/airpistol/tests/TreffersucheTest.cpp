@@ -1,8 +1,8 @@
+#include "Treffersuche.h"
 #include "AOI.h"
 #include "Fixtures.h"
 #include "ModulGlobals.h"
 #include "THitList.h"
-#include "Treffersuche.h"
 
 #include <gtest/gtest.h>
 
@@ -12,33 +12,33 @@
 namespace riq::lp {
 namespace {
 
-constexpr tAuswertungsDaten LP{stLP, 0, 0, 0, 10};
+constexpr tAuswertungsDaten LP { stLP, 0, 0, 0, 10 };
 
 class Cluster : public ::testing::Test {
 protected:
     void SetUp() override { theScaling.SetResolutin(300); }
-    Tlistoflists L{236};
+    Tlistoflists L { 236 };
 };
 
 TEST_F(Cluster, GridNeighboursJoinAndSixteenPixelsStartANewList)
 {
     Tnearestlist* g = L.createnewlist();
-    g->add({20, 20}, 0, -1);
+    g->add({ 20, 20 }, 0, -1);
     EXPECT_EQ(g, L.getneareslist(25, 20, -1, nullptr)); // 25 < 236
     EXPECT_EQ(nullptr, L.getneareslist(36, 20, -1, nullptr)); // 256
-    EXPECT_EQ(nullptr, L.getneareslist(25, 20, -1, g));  // excepted
+    EXPECT_EQ(nullptr, L.getneareslist(25, 20, -1, g)); // excepted
 }
 
 TEST_F(Cluster, AddMergesIntoAnotherNearListAndDropsThePoint)
 {
     Tnearestlist* a = L.createnewlist();
-    a->add({0, 0}, 0, -1);
+    a->add({ 0, 0 }, 0, -1);
     Tnearestlist* b = L.createnewlist();
-    b->add({30, 0}, 0, -1);
-    a->add({15, 0}, 0, -1); // (30, 0) of b is 225 away
+    b->add({ 30, 0 }, 0, -1);
+    a->add({ 15, 0 }, 0, -1); // (30, 0) of b is 225 away
     EXPECT_TRUE(a->empty());
     ASSERT_EQ(2, b->count());
-    EXPECT_EQ((TPoint{0, 0}), b->items(1).point);
+    EXPECT_EQ((TPoint { 0, 0 }), b->items(1).point);
     L.deleteList(a);
     EXPECT_EQ(1, L.count());
 }
@@ -46,9 +46,9 @@ TEST_F(Cluster, AddMergesIntoAnotherNearListAndDropsThePoint)
 TEST_F(Cluster, SpanKeepsClustersSmall)
 {
     Tnearestlist* g = L.createnewlist();
-    g->addAOIPoint({0, 0}, 0);
-    g->addAOIPoint({10, 0}, 0);
-    g->addAOIPoint({30, 0}, 0);
+    g->addAOIPoint({ 0, 0 }, 0);
+    g->addAOIPoint({ 10, 0 }, 0);
+    g->addAOIPoint({ 30, 0 }, 0);
     // Nearest member of (15, 0) is 25 away, the farthest 225: within a span of 469 …
     EXPECT_EQ(g, L.getnearestAOIlist(15, 0, 469, nullptr));
     // … but (35, 0) is 1225 from (0, 0).
@@ -61,9 +61,9 @@ TEST_F(Cluster, PointAndListHelpers)
 {
     Tnearestlist* g = L.createnewlist();
     EXPECT_THROW(g->linksoben(), std::runtime_error);
-    g->addAOIPoint({10, 7}, 5);
-    g->addAOIPoint({13, 4}, 6);
-    g->addAOIPoint({40, 40}, 6);
+    g->addAOIPoint({ 10, 7 }, 5);
+    g->addAOIPoint({ 13, 4 }, 6);
+    g->addAOIPoint({ 40, 40 }, 6);
     EXPECT_EQ(0, *g->getnearestpoint(11, 7));
     EXPECT_FALSE(g->getnearestpoint(100, 100).has_value()); // nothing within 1000
     EXPECT_EQ(2, *g->getfarpoint(0, 0));
@@ -71,7 +71,7 @@ TEST_F(Cluster, PointAndListHelpers)
     EXPECT_EQ(21, h.x); // 63 div 3
     EXPECT_EQ(17, h.y); // 51 div 3
     EXPECT_EQ(5, h.errorcnt); // 17 div 3
-    EXPECT_EQ((TPoint{10, 4}), g->linksoben());
+    EXPECT_EQ((TPoint { 10, 4 }), g->linksoben());
     EXPECT_EQ(30, g->width());
     EXPECT_EQ(36, g->height());
 }

@@ -1,6 +1,6 @@
+#include "Zielsuche.h"
 #include "Bildvorbereitung.h"
 #include "Punktlisten.h"
-#include "Zielsuche.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +52,7 @@ TEST(Center, RefusesPicturesWithoutACard)
 TEST(Center, SurvivesNoise)
 {
     std::mt19937 zufall(5);
-    for (auto [w, h] : {std::pair{250, 150}, std::pair{900, 700}}) {
+    for (auto [w, h] : { std::pair { 250, 150 }, std::pair { 900, 700 } }) {
         Bitmap32 b(w, h);
         for (uint32_t& p : b.pixels())
             p = 0xFF000000u | (zufall() & 0xFFFFFFu);
@@ -105,15 +105,15 @@ TEST(Center, PaintsTheScannerBorderGrey)
     b.fillRect(560, 0, 600, 600, Schwarz);
     ring(b, 300, 300, 200, 3);
     center(b);
-    EXPECT_EQ(Grau, b.pixel(300, 54));  // top: rows 1 … 40 + 14
+    EXPECT_EQ(Grau, b.pixel(300, 54)); // top: rows 1 … 40 + 14
     EXPECT_EQ(Weiss, b.pixel(300, 55));
-    EXPECT_EQ(Grau, b.pixel(54, 300));  // left: columns 1 … 40 + 14
+    EXPECT_EQ(Grau, b.pixel(54, 300)); // left: columns 1 … 40 + 14
     EXPECT_EQ(Weiss, b.pixel(55, 300));
     EXPECT_EQ(Grau, b.pixel(560, 300)); // right: from the last dark pixel on
     EXPECT_EQ(Weiss, b.pixel(559, 300));
     EXPECT_EQ(Grau, b.pixel(300, 546)); // bottom: 600 − 39 − 15
     EXPECT_EQ(Weiss, b.pixel(300, 545));
-    EXPECT_EQ(Schwarz, b.pixel(0, 0));  // row 0 and column 0 are never filled from the top or left
+    EXPECT_EQ(Schwarz, b.pixel(0, 0)); // row 0 and column 0 are never filled from the top or left
     EXPECT_EQ(Schwarz, b.pixel(0, 300));
 }
 
@@ -129,7 +129,7 @@ struct Sehnen {
     }
 };
 
-class Xdurchschnitt : public ::testing::TestWithParam<Sehnen> {};
+class Xdurchschnitt : public ::testing::TestWithParam<Sehnen> { };
 
 TEST_P(Xdurchschnitt, RemovesTheFarthestMidpointUntilAllLieWithin3)
 {
@@ -140,14 +140,13 @@ TEST_P(Xdurchschnitt, RemovesTheFarthestMidpointUntilAllLieWithin3)
     EXPECT_EQ(GetParam().bleiben, list.count());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Listen, Xdurchschnitt,
-    ::testing::Values(Sehnen{{{100, 1901}, {100, 1901}, {101, 1900}}, 1000.5, 3},
-                      Sehnen{{{0, 20}, {0, 20}, {0, 20}, {10, 30}}, 10, 3},        // 12.5: 20 is 7.5 off
-                      Sehnen{{{0, 0}, {6, 6}}, 6, 1},                              // tie: the first goes
-                      Sehnen{{{0, 4}, {0, 6}, {0, 8}, {0, 10}}, 3.5, 4},           // 2 … 5: all within 3
-                      Sehnen{{{0, 2}, {0, 20}, {0, 22}, {0, 24}, {0, 100}}, 11, 3}, // 100, then 2 go
-                      Sehnen{{}, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(Listen, Xdurchschnitt,
+    ::testing::Values(Sehnen { { { 100, 1901 }, { 100, 1901 }, { 101, 1900 } }, 1000.5, 3 },
+        Sehnen { { { 0, 20 }, { 0, 20 }, { 0, 20 }, { 10, 30 } }, 10, 3 }, // 12.5: 20 is 7.5 off
+        Sehnen { { { 0, 0 }, { 6, 6 } }, 6, 1 }, // tie: the first goes
+        Sehnen { { { 0, 4 }, { 0, 6 }, { 0, 8 }, { 0, 10 } }, 3.5, 4 }, // 2 … 5: all within 3
+        Sehnen { { { 0, 2 }, { 0, 20 }, { 0, 22 }, { 0, 24 }, { 0, 100 } }, 11, 3 }, // 100, then 2 go
+        Sehnen { {}, 0, 0 }));
 
 TEST(TCenterpointList, DurchmesserIsTheLongestChord)
 {
@@ -162,28 +161,28 @@ TEST(TCenterpointList, DurchmesserIsTheLongestChord)
 TEST(TListOfListOfPoints, JoinsTheFirstClusterWithAPointNearerThanTheBound)
 {
     TListOfListOfPoints l;
-    l.add({0, 0}, 100);
-    l.add({500, 0}, 100);
-    l.add({60, 0}, 100);  // joins the first
-    l.add({560, 0}, 100); // the second
-    l.add({250, 0}, 100); // a new one
+    l.add({ 0, 0 }, 100);
+    l.add({ 500, 0 }, 100);
+    l.add({ 60, 0 }, 100); // joins the first
+    l.add({ 560, 0 }, 100); // the second
+    l.add({ 250, 0 }, 100); // a new one
     ASSERT_EQ(3, l.count());
     EXPECT_EQ(2, l.items(0).count());
-    EXPECT_EQ((TPoint{30, 0}), l.items(0).Average());
-    EXPECT_EQ((TPoint{530, 0}), l.items(1).Average());
+    EXPECT_EQ((TPoint { 30, 0 }), l.items(0).Average());
+    EXPECT_EQ((TPoint { 530, 0 }), l.items(1).Average());
     double bound = 1000;
-    EXPECT_EQ(0, l.findnearest({300, 0}, bound)); // the first cluster already has one nearer than 1000
+    EXPECT_EQ(0, l.findnearest({ 300, 0 }, bound)); // the first cluster already has one nearer than 1000
     EXPECT_DOUBLE_EQ(300, bound);
     bound = 5;
-    EXPECT_EQ(-1, l.findnearest({300, 0}, bound));
+    EXPECT_EQ(-1, l.findnearest({ 300, 0 }, bound));
 }
 
 TEST(TListOfPoints, AverageRoundsHalvesToEven)
 {
     TListOfPoints p;
-    p.add({1, 2});
-    p.add({2, 3});
-    EXPECT_EQ((TPoint{2, 2}), p.Average()); // 1.5 → 2, 2.5 → 2
+    p.add({ 1, 2 });
+    p.add({ 2, 3 });
+    EXPECT_EQ((TPoint { 2, 2 }), p.Average()); // 1.5 → 2, 2.5 → 2
 }
 
 class Findaim : public ::testing::Test {
@@ -224,7 +223,7 @@ TEST_F(Findaim, LeavesThePictureWithoutDiscOrForOtherTypes)
     Bitmap32 leer(2008, 2008, Weiss);
     const TFindaimErgebnis e = findaim(leer, stLP, lauf);
     EXPECT_FALSE(e.geschnitten);
-    EXPECT_EQ((TPoint{0, 0}), e.Versatz);
+    EXPECT_EQ((TPoint { 0, 0 }), e.Versatz);
     EXPECT_EQ(2008, leer.width());
 
     Bitmap32 kk(2008, 2008, Weiss);

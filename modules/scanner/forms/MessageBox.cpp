@@ -101,7 +101,7 @@ void MessageBox::setNextAnswer(Antwort antwort)
 
 void MessageBox::setNextInput(std::optional<QString> text)
 {
-    vorbereitet().eingaben.push_back(text ? Eingabe{false, std::move(*text)} : Eingabe{true, QString()});
+    vorbereitet().eingaben.push_back(text ? Eingabe { false, std::move(*text) } : Eingabe { true, QString() });
 }
 
 void MessageBox::setTestbetrieb(bool an)

@@ -95,4 +95,3 @@ bool Protokoll::hatStatus(std::string_view text) const
 }
 
 } // namespace riq::scanner::test
-

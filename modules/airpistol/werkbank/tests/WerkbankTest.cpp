@@ -1,8 +1,8 @@
 // The developer window: the Qt-free loader that files.so holds (Werkbank.h), the plug-in
 // files_werkbank.so it loads, and the interactive run of files.so in a Qt host from end to end.
 
-#include "Befehl.h"
 #include "Werkbank.h"
+#include "Befehl.h"
 #include "BmpFormat.h"
 #include "CommaText.h"
 #include "HoleSets.h"
