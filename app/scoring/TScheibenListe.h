@@ -53,6 +53,7 @@ public:
     void GesamtNeuAufbauen();
 
     void SetClearHandler(TClearHandler handler) { m_clearHandler = std::move(handler); }
+    const TClearHandler& ClearHandler() const { return m_clearHandler; }
 
     TDurchschnittsScheibe& Gesamt() { return *m_Gesamt; }
     const TDurchschnittsScheibe& Gesamt() const { return *m_Gesamt; }
