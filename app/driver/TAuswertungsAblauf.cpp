@@ -181,6 +181,8 @@ void TAuswertungsAblauf::NeueScheibeAusfuehren(bool auswerten)
             if (auswerten) {
                 QuelleWaehlen();
                 ScheibeAuswerten();
+                for (INachAuswertung* schritt : m_NachAuswertung)
+                    schritt->NeueScheibeAusgewertet(*this);
             }
             Zielwahl(m_Streifen.Count() < 2 ? 1 : 0);
         }

@@ -27,14 +27,21 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// A step that runs after every evaluation, once its result stands: where the pass books its
-// series, a running league match its shooter's total, the export plug-ins their record.
+// A step that runs once an evaluation's result stands: where the pass books its series, a
+// running league match its shooter's total, the export plug-ins their record. Two moments,
+// each with an empty default, so a step takes the one it needs.
 class INachAuswertung {
 public:
     virtual ~INachAuswertung() = default;
-    // Called with the workflow whose AktuelleScheibe() is the evaluated target (a sheet card
-    // or the sheet's combined card). May throw; the evaluation then ends with that error.
-    virtual void NachAuswertung(TAuswertungsAblauf& ablauf) = 0;
+    // Inside every evaluation (also of a batch line), after the hit-count checks and the
+    // automatic archiving: AktuelleScheibe() is the evaluated target (a sheet card or the
+    // sheet's combined card). A running league match books here. May throw; the evaluation
+    // then ends with that error.
+    virtual void NachAuswertung(TAuswertungsAblauf&) { }
+    // After "neue Scheibe" evaluated a picture, also when the operator chose to set missing
+    // hits by hand: the sheet's cards are final for now. The pass takes the sheet's cards
+    // here, the export plug-ins get the result. May throw; "neue Scheibe" reports it.
+    virtual void NeueScheibeAusgewertet(TAuswertungsAblauf&) { }
 };
 
 // The evaluation workflow of the main program, free of any window: "neue Scheibe" resets the

@@ -75,7 +75,9 @@ struct Schritt : INachAuswertung {
         ++aufrufe;
         scheibe = ablauf.AktuelleScheibe();
     }
+    void NeueScheibeAusgewertet(TAuswertungsAblauf&) override { ++neueScheiben; }
     int aufrufe = 0;
+    int neueScheiben = 0;
     TScheibe* scheibe = nullptr;
 };
 
@@ -128,6 +130,7 @@ TEST_F(Ablauf, NewTargetEvaluatesShowsTheCardRunsTheAfterStepsAndSetsTheReply)
     EXPECT_EQ(anzeige.ziele, std::vector<int> { 1 });
     EXPECT_TRUE(anzeige.archivierbar);
     EXPECT_EQ(schritt.aufrufe, 1);
+    EXPECT_EQ(schritt.neueScheiben, 1);
     EXPECT_EQ(schritt.scheibe, streifen.Items(0));
     // The pictures and facts of the run before are gone; the picture of this one is kept.
     EXPECT_FALSE(std::filesystem::exists(ordner.pfad() / "lgscheibe_0.bmp"));
@@ -151,6 +154,7 @@ TEST_F(Ablauf, CancelledFileChoiceEndsQuietlyAndStillSetsTheReply)
     ASSERT_EQ(dienste.dialogOrdner.size(), 1u);
     EXPECT_EQ(dienste.dialogOrdner[0], (programFolder() / "Luftpistole").string());
     EXPECT_EQ(schritt.aufrufe, 0);
+    EXPECT_EQ(schritt.neueScheiben, 0);
     EXPECT_EQ(ablauf->AntwortCode(), 100);
 }
 
@@ -167,6 +171,8 @@ TEST_F(Ablauf, BatchLineLogsItsItemsAndAFailureWithoutRaising)
     EXPECT_EQ(anzeige.batch[3], "typ:LP");
     EXPECT_TRUE(anzeige.batch[5].starts_with("ergebnis:"));
     EXPECT_TRUE(anzeige.batch.back().starts_with("Fehler bei Zeile:file="));
+    EXPECT_EQ(schritt.aufrufe, 1);
+    EXPECT_EQ(schritt.neueScheiben, 0) << "a batch line is no \"neue Scheibe\"";
 }
 
 TEST_F(Ablauf, AutomaticArchivingStoresEveryEvaluatedCard)
