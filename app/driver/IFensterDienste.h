@@ -24,6 +24,9 @@ public:
     virtual void FehlerMeldung(std::string_view text) = 0;
     // A Yes/No question; true for Yes.
     virtual bool JaNeinFrage(std::string_view text) = 0;
+    // A Yes/No warning titled "Nachfrage" that stays above every window (the pass questions
+    // before a new card); true for Yes. Without a window of its own it is a plain question.
+    virtual bool Nachfrage(std::string_view text) { return JaNeinFrage(text); }
     // An open-file dialog starting in ordner; empty when cancelled.
     virtual std::string DateiWaehlen(std::string_view titel, std::string_view ordner, std::string_view filter) = 0;
     // The archive entry dialog: remark and date of the cards to store. False when cancelled.

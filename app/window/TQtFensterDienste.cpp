@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
 #include <QVBoxLayout>
@@ -66,6 +67,11 @@ bool TQtFensterDienste::JaNeinFrage(std::string_view text)
     return Frage(Q(text));
 }
 
+bool TQtFensterDienste::Nachfrage(std::string_view text)
+{
+    return Warnfrage(Q(text), QStringLiteral("Nachfrage"));
+}
+
 std::string TQtFensterDienste::DateiWaehlen(std::string_view titel, std::string_view ordner, std::string_view filter)
 {
     return DateiOeffnen(Q(titel), Q(ordner), Q(filter)).toStdString();
@@ -103,6 +109,15 @@ bool TQtFensterDienste::Warnfrage(const QString& text, const QString& titel)
     QMessageBox box(QMessageBox::Warning, titel, text, QMessageBox::Yes | QMessageBox::No, m_Eltern);
     box.setWindowFlag(Qt::WindowStaysOnTopHint);
     return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> TQtFensterDienste::Eingabe(const QString& titel, const QString& prompt, const QString& vorgabe)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(m_Eltern, titel, prompt, QLineEdit::Normal, vorgabe, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
 }
 
 QString TQtFensterDienste::DateiOeffnen(const QString& titel, const QString& ordner, const QString& filter)

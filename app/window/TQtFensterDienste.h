@@ -6,6 +6,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace riq {
 
 class TArchivEintragForm;
@@ -31,6 +33,8 @@ public:
     // archive entry dialog set with SetArchivEintragForm), so a test answers them there.
     void FehlerMeldung(std::string_view text) override;
     bool JaNeinFrage(std::string_view text) override;
+    // Warnfrage titled "Nachfrage".
+    bool Nachfrage(std::string_view text) override;
     std::string DateiWaehlen(std::string_view titel, std::string_view ordner, std::string_view filter) override;
     // False without an archive entry dialog.
     bool ArchivEintragErfragen(std::string& bemerkung, Zeitpunkt& datum) override;
@@ -46,6 +50,8 @@ public:
     virtual bool Frage(const QString& text, const QString& titel = {});
     // A warning-styled Yes/No question kept on top of every window (the pass questions).
     virtual bool Warnfrage(const QString& text, const QString& titel);
+    // A one-line text input (titel, prompt, pre-set text); nothing when cancelled.
+    virtual std::optional<QString> Eingabe(const QString& titel, const QString& prompt, const QString& vorgabe);
     // An open-file dialog; empty when cancelled.
     virtual QString DateiOeffnen(const QString& titel, const QString& ordner, const QString& filter);
     // A save-file dialog proposing vorschlag; empty when cancelled.

@@ -23,7 +23,7 @@
 namespace riq::test {
 
 // Every dialog of the window answered from the test: texts are recorded with their kind
-// ("Hinweis:", "Fehler:", "Frage:"), questions and file dialogs take the next prepared answer
+// ("Hinweis:", "Fehler:", "Frage:", "Eingabe:" with title|prompt), questions and file dialogs take the next prepared answer
 // (no answer: No and cancel), the archive entry dialog presses OK unless told otherwise.
 class TestDienste : public TQtFensterDienste {
 public:
@@ -35,6 +35,15 @@ public:
         return naechste(antworten, false);
     }
     bool Warnfrage(const QString& text, const QString& titel) override { return Frage(text, titel); }
+    std::optional<QString> Eingabe(const QString& titel, const QString& prompt, const QString&) override
+    {
+        texte.push_back("Eingabe:" + titel + "|" + prompt);
+        if (eingaben.empty())
+            return std::nullopt;
+        QString wert = eingaben.front();
+        eingaben.pop_front();
+        return wert;
+    }
     QString DateiOeffnen(const QString&, const QString& ordner, const QString& filter) override
     {
         dialogOrdner.push_back(ordner);
@@ -74,6 +83,8 @@ public:
     std::vector<QString> texte;
     std::deque<bool> antworten;
     std::deque<QString> dateien;
+    // Answers to text inputs, in order; none left: cancelled.
+    std::deque<QString> eingaben;
     std::vector<QString> dialogOrdner;
     std::vector<QString> dialogFilter;
     bool archivOk = true;
