@@ -36,6 +36,11 @@ public:
     virtual void ArchivierenMoeglich(bool /*moeglich*/) { }
     // A line of the batch log (in Fernmodus the messages go there instead of into dialogs).
     virtual void BatchLog(std::string_view /*zeile*/) { }
+    // Too few hits were found and the operator chose to set the missing ones: the shot mode
+    // starts and keeps asking until the card holds its number of hits.
+    virtual void SchussmodusBeginnen() { }
+    // Before archiving and before a new card: a running shot mode ends.
+    virtual void SchussmodusVerlassen() { }
     // The workflow waits for a slow step: pending window messages may run now.
     virtual void Zwischendurch() { }
 };

@@ -1,5 +1,7 @@
 #include "TAuswertungsAblauf.h"
 
+#include "TDurchgang.h"
+
 #include "AppLog.h"
 #include "BmpFormat.h"
 #include "CommaText.h"
@@ -159,33 +161,7 @@ void TAuswertungsAblauf::LetztenLaufLoeschen()
 void TAuswertungsAblauf::NeueScheibeAusfuehren(bool auswerten)
 {
     try {
-        QuelleWaehlen();
-        m_Streifen.AlleZuruecksetzen();
-        m_Anzeige.StreifenZurueckgesetzt();
-
-        if (TScheibe* erste = m_Streifen.Items(0))
-            m_NeueScheibe->UebernehmeVon(*erste, false);
-        else
-            m_NeueScheibe->Schuesse().Clear();
-        ZeigeScheibe(m_NeueScheibe.get());
-
-        if (m_Programmodus == Wettkampf) {
-            // Competitions come later; none can be running yet.
-            m_Dienste.Meldung("Bitte erst Wettkampf starten");
-            m_Anzeige.WettkampfseiteZeigen();
-        } else {
-            LetztenLaufLoeschen();
-            m_AktuelleScheibe->Zuruecksetzen();
-            m_Anzeige.AnzeigeNeuAufbauen();
-
-            if (auswerten) {
-                QuelleWaehlen();
-                ScheibeAuswerten();
-                for (INachAuswertung* schritt : m_NachAuswertung)
-                    schritt->NeueScheibeAusgewertet(*this);
-            }
-            Zielwahl(m_Streifen.Count() < 2 ? 1 : 0);
-        }
+        NeueScheibeSchritte(auswerten);
     } catch (const EAbort&) {
         // The operator cancelled: nothing to show.
     } catch (const std::exception& e) {
@@ -193,6 +169,76 @@ void TAuswertungsAblauf::NeueScheibeAusfuehren(bool auswerten)
     }
     m_AntwortCode = 100;
     m_AntwortText = m_Streifen.Gesamt().TrefferText(m_Streifen.Einstellungen().RingAuswertung);
+}
+
+void TAuswertungsAblauf::NeueScheibeSchritte(bool auswerten)
+{
+    if (!DurchgangNeuStarten("Durchgang bereits vollendet !\nNeu starten ?"))
+        return;
+    QuelleWaehlen();
+    m_Streifen.AlleZuruecksetzen();
+    m_Anzeige.StreifenZurueckgesetzt();
+
+    if (TScheibe* erste = m_Streifen.Items(0))
+        m_NeueScheibe->UebernehmeVon(*erste, false);
+    else
+        m_NeueScheibe->Schuesse().Clear();
+    ZeigeScheibe(m_NeueScheibe.get());
+
+    if (m_Programmodus == Wettkampf) {
+        // Competitions come later; none can be running yet.
+        m_Dienste.Meldung("Bitte erst Wettkampf starten");
+        m_Anzeige.WettkampfseiteZeigen();
+        return;
+    }
+    if (!DurchgangNeuStarten("Durchgang bereits vollendet !\nNeuen Durchgang starten ?"))
+        return;
+
+    LetztenLaufLoeschen();
+    m_Anzeige.SchussmodusVerlassen();
+    m_AktuelleScheibe->Zuruecksetzen();
+    m_Anzeige.AnzeigeNeuAufbauen();
+
+    if (auswerten) {
+        QuelleWaehlen();
+        ScheibeAuswerten();
+        if (m_Programmodus == Durchgang)
+            InDenDurchgang();
+        for (INachAuswertung* schritt : m_NachAuswertung)
+            schritt->NeueScheibeAusgewertet(*this);
+    }
+    Zielwahl(m_Streifen.Count() < 2 ? 1 : 0);
+}
+
+bool TAuswertungsAblauf::DurchgangNeuStarten(std::string_view frage)
+{
+    if (m_Programmodus != Durchgang || !m_Durchgang || !m_Durchgang->Vollendet())
+        return true;
+    if (!m_Dienste.Nachfrage(frage))
+        return false;
+    m_Durchgang->Zuruecksetzen();
+    return true;
+}
+
+void TAuswertungsAblauf::InDenDurchgang()
+{
+    if (!m_Durchgang)
+        return;
+    // The pass follows the sheet: other shots per card or another type no longer fit the
+    // copies it holds, and it starts its series afresh.
+    const int schussProScheibe = m_Streifen.Einstellungen().SchussProScheibe;
+    if (m_Durchgang->SchussProScheibe() != schussProScheibe)
+        m_Durchgang->SetzeSchussProScheibe(schussProScheibe);
+    if (TScheibe* erste = m_Streifen.Items(0))
+        m_Durchgang->SetzeTyp(erste->Typ());
+    // A pass that fills up in the middle of a sheet keeps what it took; the rest is reported
+    // once, and the sheet is shown as usual.
+    try {
+        for (int i = 0; i < m_Streifen.Count(); ++i)
+            m_Durchgang->Aufnehmen(*m_Streifen.Items(i));
+    } catch (const std::exception& e) {
+        FehlerMelden(e.what());
+    }
 }
 
 void TAuswertungsAblauf::ScheibeAuswerten(const std::string& bilddatei)
@@ -242,7 +288,8 @@ void TAuswertungsAblauf::ScheibeAuswerten(const std::string& bilddatei)
                 m_Anzeige.BatchLog("RIQ erkennt zuwenig Treffer !");
             } else if (m_Dienste.JaNeinFrage("Achtung \nAuswertung erkennt zuwenig Treffer !\n"
                            + std::to_string(soll - anzahl) + " Treffer setzen !")) {
-                // Setting hits by hand comes with hit correction; the card stays as it is.
+                // The after-evaluation runs once the missing hits are set.
+                m_Anzeige.SchussmodusBeginnen();
                 return;
             }
         } else if (anzahl > soll) {
@@ -272,7 +319,7 @@ void TAuswertungsAblauf::ScheibeAuswerten(const std::string& bilddatei)
         m_Streifen.Beobachter().Notify();
     }
 
-    NachAuswertung();
+    NachAuswertungAusfuehren();
 
     if (m_Fernmodus) {
         const int ring = m_Streifen.Einstellungen().RingAuswertung;
@@ -348,7 +395,7 @@ void TAuswertungsAblauf::BildHolenUndAuswerten(const std::string& datei)
     m_Streifen.Auswerten(bild);
 }
 
-void TAuswertungsAblauf::NachAuswertung()
+void TAuswertungsAblauf::NachAuswertungAusfuehren()
 {
     // Outside a running competition (there is none yet).
     m_Anzeige.ArchivierenMoeglich(true);
@@ -371,8 +418,14 @@ TDbfTable& TAuswertungsAblauf::ArchivTabelle()
     return m_Daten->ArchivCBTable;
 }
 
+void TAuswertungsAblauf::ScheibeSpeichern(TScheibe& scheibe)
+{
+    scheibe.Save(ArchivTabelle());
+}
+
 void TAuswertungsAblauf::Archivieren()
 {
+    m_Anzeige.SchussmodusVerlassen();
     TScheibe* scheibe = m_AktuelleScheibe;
     if (!scheibe)
         return;

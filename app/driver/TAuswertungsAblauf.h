@@ -13,6 +13,7 @@ namespace riq {
 
 class TDataModule1;
 class TDbfTable;
+class TDurchgang;
 class TNeueScheibe;
 class TRIQScanner;
 class TScheibe;
@@ -70,6 +71,11 @@ public:
     // The tables that archiving writes to (null: archiving fails). offen says whether they
     // are open already; when not, archiving opens them first and reports what stands in the way.
     void SetDaten(TDataModule1* daten, bool offen);
+    // The pass of pass mode (not owned; null: none, and pass mode books nothing). In pass mode
+    // "neue Scheibe" offers to restart a complete pass and takes every evaluated sheet card
+    // into it.
+    void SetDurchgang(TDurchgang* durchgang) { m_Durchgang = durchgang; }
+    TDurchgang* AktuellerDurchgang() const { return m_Durchgang; }
     // Adds a step to the after-evaluation (not owned; must outlive the workflow).
     void NachAuswertungAnmelden(INachAuswertung& schritt) { m_NachAuswertung.push_back(&schritt); }
 
@@ -118,6 +124,13 @@ public:
     // when the operator cancels the file choice, and every error of reading, scanning and
     // evaluating (the cards keep what was read).
     void ScheibeAuswerten(const std::string& bilddatei = {});
+    // The after-evaluation of the shown target: enables archiving, archives with AutoArchiv
+    // and runs the registered steps. Also run when a correction is finished. Throws what
+    // archiving and the steps throw.
+    void NachAuswertungAusfuehren();
+    // Stores the target in the archive under its key (a new record without one); throws the
+    // table's errors.
+    void ScheibeSpeichern(TScheibe& scheibe);
     // "&archivieren" for the shown target: the whole sheet for its combined card (after a
     // question), else the shown card, asking before overwriting. Throws "Abbruch durch
     // Benutzer" when the archive entry dialog is cancelled, and the table's errors.
@@ -135,8 +148,11 @@ public:
 
 private:
     void BildHolenUndAuswerten(const std::string& datei);
-    void TrefferZahlPruefen();
-    void NachAuswertung();
+    // Whether a complete pass may be restarted (the operator says yes to frage); also true
+    // outside pass mode or while the pass is not complete.
+    void NeueScheibeSchritte(bool auswerten);
+    bool DurchgangNeuStarten(std::string_view frage);
+    void InDenDurchgang();
     TDbfTable& ArchivTabelle();
     void LetztenLaufLoeschen();
 
@@ -145,6 +161,7 @@ private:
     IAuswertungsAnzeige& m_Anzeige;
     TRIQScanner* m_Scanner = nullptr;
     TDataModule1* m_Daten = nullptr;
+    TDurchgang* m_Durchgang = nullptr;
     bool m_DatenOffen = false;
     std::vector<INachAuswertung*> m_NachAuswertung;
 

@@ -7,6 +7,7 @@
 #include "ScheibenInfoFile.h"
 #include "TAuswertungsAblauf.h"
 #include "TDataModule1.h"
+#include "TDurchgang.h"
 #include "TModulListe.h"
 #include "TNeueScheibe.h"
 #include "TZielStreifen.h"
@@ -61,11 +62,13 @@ struct Anzeige : IAuswertungsAnzeige {
     void ArchivierenMoeglich(bool moeglich) override { archivierbar = moeglich; }
     void BatchLog(std::string_view zeile) override { batch.emplace_back(zeile); }
     void ZielGewaehlt(int tag, const std::filesystem::path&) override { ziele.push_back(tag); }
+    void SchussmodusBeginnen() override { ++schussmodus; }
 
     std::vector<TScheibe*> gezeigt;
     std::vector<std::string> batch;
     std::vector<int> ziele;
     bool archivierbar = false;
+    int schussmodus = 0;
 };
 
 // Counts its calls and remembers the target it saw.
@@ -196,3 +199,51 @@ TEST_F(Ablauf, ArchivingWithoutTablesFailsWithAMessage)
 }
 
 } // namespace
+
+TEST_F(Ablauf, PassModeTakesEveryCardAndAsksBeforeRestartingACompletePass)
+{
+    aufbauen(10);
+    TDurchgang durchgang; // 30 shots: three series of one card each
+    ablauf->SetDurchgang(&durchgang);
+    ablauf->SetProgrammodus(TAuswertungsAblauf::Durchgang);
+    dienste.datei = karte(10);
+    for (int i = 0; i < 3; ++i)
+        ablauf->NeueScheibeAusfuehren(true);
+    ASSERT_TRUE(durchgang.Vollendet());
+    EXPECT_EQ(durchgang.ScheibenIst(), 3);
+    TScheibe& karte1 = *streifen.Items(0);
+    EXPECT_EQ(durchgang.FindeGleiche(karte1), durchgang.Ziel(2, 0)) << "the last card's copy is in series 3";
+
+    // No: nothing is evaluated and the pass stays as it is.
+    const int auswertungen = schritt.aufrufe;
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(dienste.texte.back(), "Frage:Durchgang bereits vollendet !\nNeu starten ?");
+    EXPECT_EQ(schritt.aufrufe, auswertungen);
+    EXPECT_EQ(durchgang.ScheibenIst(), 3);
+
+    // Yes: a new pass starts with this card.
+    dienste.antworten = { true };
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(durchgang.ScheibenIst(), 1);
+    EXPECT_FALSE(durchgang.Vollendet());
+    EXPECT_EQ(durchgang.Serien(0)->Gesamt().Schuesse().Count(), 10);
+
+    // Outside pass mode nothing is booked.
+    ablauf->SetProgrammodus(TAuswertungsAblauf::FreiesSchiessen);
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(durchgang.ScheibenIst(), 1);
+}
+
+TEST_F(Ablauf, TooFewHitsAnsweredYesStartsTheShotModeAndThePassStillTakesTheCard)
+{
+    aufbauen(10);
+    TDurchgang durchgang;
+    ablauf->SetDurchgang(&durchgang);
+    ablauf->SetProgrammodus(TAuswertungsAblauf::Durchgang);
+    dienste.datei = karte(8);
+    dienste.antworten = { true };
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(anzeige.schussmodus, 1);
+    EXPECT_EQ(schritt.aufrufe, 0) << "the after-evaluation waits for the missing hits";
+    EXPECT_EQ(durchgang.ScheibenIst(), 1);
+}

@@ -2,6 +2,9 @@
 
 #include "AuswertungsDaten.h"
 
+#include <QLocale>
+
+#include <cmath>
 #include <cstdio>
 
 namespace riq {
@@ -18,6 +21,17 @@ QString ZahlText(const char* format, double wert)
 QString SummenText(double summe, int ringAuswertung)
 {
     return ZahlText(ringAuswertung == raGanzeRinge ? "%.0f" : "%.1f", summe);
+}
+
+std::optional<double> EingabeZahl(const QString& text)
+{
+    QString zahl = text.trimmed();
+    zahl.replace(',', '.');
+    bool ok = false;
+    const double wert = QLocale::c().toDouble(zahl, &ok);
+    if (!ok || !std::isfinite(wert))
+        return std::nullopt;
+    return wert;
 }
 
 } // namespace riq

@@ -8,6 +8,7 @@
 #include "THinweisFenster.h"
 #include "TObserverForm.h"
 #include "TScheibe.h"
+#include "TPrgMode.h"
 #include "TScheibenBild.h"
 #include "TSchuss.h"
 #include "TTrefferTabelle.h"
@@ -106,6 +107,9 @@ struct TAuswertungsSeite::Impl {
     // The hint window is a top-level tool window; it is owned here, not by the widget tree.
     std::unique_ptr<THinweisFenster> hinweisBesitz;
     QPointer<TObserverForm> observer;
+    std::unique_ptr<TStdMode> stdModus;
+    TPrgMode* modus = nullptr;
+    QVBoxLayout* rechts = nullptr;
 
     // The selected shot, if it is still one of the shown target's: hit correction may delete a
     // shot before it tells the page, and a freed shot must never be drawn or read.
@@ -245,7 +249,16 @@ TAuswertungsSeite::TAuswertungsSeite(QWidget* parent)
     rechtsRahmen->setFixedWidth(std::max(300, fontMetrics().horizontalAdvance("Scheiben der Bildverarbeitung") + 80));
     haupt->addWidget(rechtsRahmen);
 
-    connect(m->bild, &TScheibenBild::mausBewegt, this, &TAuswertungsSeite::MausUeberScheibe);
+    m->rechts = rechts;
+    m->stdModus = std::make_unique<TStdMode>(*this);
+    m->modus = m->stdModus.get();
+    connect(m->bild, &TScheibenBild::mausBewegt, this, [this](QPoint pixel) { m->modus->MausBewegt(pixel); });
+    connect(m->bild, &TScheibenBild::mausGedrueckt, this, [this](QPoint pixel, Qt::MouseButton knopf) {
+        if (knopf == Qt::LeftButton)
+            m->modus->MausGedrueckt(pixel);
+        else if (knopf == Qt::RightButton)
+            emit kontextMenue(m->bild->mapToGlobal(pixel));
+    });
 
     m->hinweisBesitz = std::make_unique<THinweisFenster>();
     m->hinweis = m->hinweisBesitz.get();
@@ -486,6 +499,39 @@ void TAuswertungsSeite::HinweisAbgelaufen()
 {
     m->hinweis->hide();
     Neuzeichnen();
+}
+
+void TStdMode::MausBewegt(QPoint pixel)
+{
+    m_Seite.MausUeberScheibe(pixel);
+}
+
+void TAuswertungsSeite::SetModus(TPrgMode* modus)
+{
+    if (!modus)
+        modus = m->stdModus.get();
+    if (modus != m->modus)
+        m->modus->Verlassen();
+    m->modus = modus;
+    m->bild->setCursor(modus->Cursor());
+}
+
+TPrgMode& TAuswertungsSeite::Modus() const
+{
+    return *m->modus;
+}
+
+TStdMode& TAuswertungsSeite::StdModus() const
+{
+    return *m->stdModus;
+}
+
+void TAuswertungsSeite::SetSerienPanel(QWidget* panel)
+{
+    if (!panel)
+        return;
+    // Above the memo, which keeps the stretch.
+    m->rechts->insertWidget(m->rechts->indexOf(m->trefferInfoPanel), panel);
 }
 
 void TAuswertungsSeite::MausUeberScheibe(QPoint pixel)

@@ -16,6 +16,8 @@ class TTrefferTabelle;
 class TZielKnoepfe;
 class THinweisFenster;
 class TObserverForm;
+class TPrgMode;
+class TStdMode;
 
 // The evaluation page "Aus&wertung": the drawn target in its scroll box with zoom, the hit table
 // "Ring"/"Treffer"/"Punkte", the "Ring:"/"Teiler:" labels, the information memo, the caption
@@ -112,6 +114,19 @@ public:
     // Clicking a row of the hit table: highlights exactly the shots of whole ring zeile - 1.
     void TabellenZeileGewaehlt(int zeile);
 
+    // ---- mouse modes ----
+
+    // Makes the mode the one that gets the mouse over the target (null: the standard mode)
+    // and sets its pointer shape; the mode left is told first. Not owned; must outlive its
+    // activity.
+    void SetModus(TPrgMode* modus);
+    TPrgMode& Modus() const;
+    TStdMode& StdModus() const;
+
+    // A panel shown in the right column above the memo (the series panel); the page takes it
+    // over. Null removes nothing.
+    void SetSerienPanel(QWidget* panel);
+
     TScheibenBild* ScheibenBild() const;
     TTrefferTabelle* TrefferTabelle() const;
     TZielKnoepfe* ZielKnoepfe() const;
@@ -128,6 +143,8 @@ signals:
     void schussGewaehlt(riq::TSchuss* schuss);
     // "in die Serie aufnehmen" was pressed.
     void serieAufnehmen();
+    // The right mouse button was pressed over the target (global screen position).
+    void kontextMenue(QPoint global);
 
 public slots:
     void ZoomIn(); // +0.1

@@ -23,6 +23,16 @@ public:
 
     QSize sizeHint() const override;
 
+    // The shot cursor of the shot mode, drawn over the picture (never into it) centred on
+    // mitte: a circle of the diameter filled light grey and four black lines from it to 50
+    // pixels out, inverting what lies under them. Nothing is drawn while the circle would
+    // reach past the left or top edge.
+    void SetSchussCursor(QPoint mitte, int durchmesser);
+    void SchussCursorVerbergen();
+    bool SchussCursorSichtbar() const { return m_cursorSichtbar; }
+    QPoint SchussCursorMitte() const { return m_cursorMitte; }
+    int SchussCursorDurchmesser() const { return m_cursorDurchmesser; }
+
 signals:
     void mausBewegt(QPoint pixel);
     void mausGedrueckt(QPoint pixel, Qt::MouseButton knopf);
@@ -33,7 +43,12 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QRect CursorRechteck() const;
+
     QImage m_bild;
+    bool m_cursorSichtbar = false;
+    QPoint m_cursorMitte;
+    int m_cursorDurchmesser = 0;
 };
 
 } // namespace riq
