@@ -17,6 +17,8 @@
 #include "TBildanzeigeForm.h"
 #include "TDataModule1.h"
 #include "TDatenquelleSeite.h"
+#include "EScheibeInSerie.h"
+#include "TDurchgang.h"
 #include "TIntroSeite.h"
 #include "TNeueScheibe.h"
 #include "TObserverForm.h"
@@ -25,6 +27,7 @@
 #include "TRIQScanner.h"
 #include "TScheibenSetupFrame.h"
 #include "TSysLogClient.h"
+#include "TTrefferKorrektur.h"
 #include "TVersionDialogForm.h"
 #include "TZielStreifen.h"
 
@@ -117,7 +120,16 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
     m_Streifen = std::make_unique<TZielStreifen>(*m_Dienste);
     m_Streifen->SetScheibenBeobachter(m_Beobachter);
     m_ObserverForm->SetStreifen(m_Streifen.get());
+    m_Durchgang = std::make_unique<TDurchgang>();
+    m_Durchgang->SetClearHandler(m_Streifen->ClearHandler());
     m_Ablauf = std::make_unique<TAuswertungsAblauf>(*m_Streifen, *m_Dienste, *this);
+    m_Ablauf->SetDurchgang(m_Durchgang.get());
+    m_Korrektur = new TTrefferKorrektur(*m_AuswertungsTab->Seite, *m_Ablauf, *m_Dienste, this);
+    connect(m_Korrektur, &TTrefferKorrektur::geaendert, this, [this] {
+        m_AuswertungsTab->Seite->ZielKnoepfeAktualisieren(*m_Streifen);
+        ScheibeGeaendert(*AktuelleScheibe());
+    });
+    connect(m_AuswertungsTab->Seite, &TAuswertungsSeite::kontextMenue, m_Korrektur, &TTrefferKorrektur::MenueZeigen);
     m_Datenquelle->SetAblauf(m_Ablauf.get());
     m_Batch->SetAblauf(m_Ablauf.get());
     m_Datenquelle->ScheibenSetupFrame->SetLayoutIndex(m_Streifen->ScheibenProScanIndex());
@@ -182,7 +194,10 @@ TMainForm::~TMainForm()
     m_AuswertungsTab->Seite->ZeigeScheibe(nullptr);
     m_Datenquelle->SetAblauf(nullptr);
     m_Batch->SetAblauf(nullptr);
+    delete m_Korrektur;
+    m_Korrektur = nullptr;
     m_Ablauf.reset();
+    m_Durchgang.reset();
     m_Streifen.reset();
     m_ObserverForm.reset();
     m_BildanzeigeForm.reset();
@@ -207,9 +222,10 @@ void TMainForm::SeitenAufbauen()
     WettkampfTabSheet = new QWidget(this);
     ArchivTabSheet = new QWidget(this);
     PageControl1->addTab(SerieTabSheet, "Serienerfassung");
+    PageControl1->setTabVisible(PageControl1->indexOf(SerieTabSheet), false);
     PageControl1->addTab(WettkampfTabSheet, "Wett&kampf");
     PageControl1->addTab(ArchivTabSheet, "Archi&v");
-    for (QWidget* seite : { SerieTabSheet, WettkampfTabSheet, ArchivTabSheet })
+    for (QWidget* seite : { WettkampfTabSheet, ArchivTabSheet })
         PageControl1->setTabEnabled(PageControl1->indexOf(seite), false);
 
     m_Batch = new TBatchSeite(*m_Dienste, this);
@@ -233,6 +249,7 @@ void TMainForm::SeitenVerbinden()
 
     connect(m_Datenquelle, &TDatenquelleSeite::zustandGeaendert, this, &TMainForm::BearbeitenZustandSetzen);
     connect(m_Datenquelle, &TDatenquelleSeite::programmodusGewaehlt, this, &TMainForm::ProgrammodusSetzen);
+    connect(m_Datenquelle, &TDatenquelleSeite::schussProDurchgangGewaehlt, this, &TMainForm::SchussProDurchgangSetzen);
     connect(m_Datenquelle, &TDatenquelleSeite::introGewaehlt, this, zeigen(m_Intro));
     connect(m_Datenquelle, &TDatenquelleSeite::nachVorne, this, zeigen(m_Datenquelle));
     // A module's set-up may change the scanner's settings and the target's look.
@@ -247,6 +264,7 @@ void TMainForm::SeitenVerbinden()
     connect(m_AuswertungsTab, &TAuswertungsTab::neueScheibeGewaehlt, this, [this] { neueScheibeAction(true); });
     connect(m_AuswertungsTab, &TAuswertungsTab::archivierenGewaehlt, this, &TMainForm::InsArchivBitBtnClick);
     connect(m_AuswertungsTab, &TAuswertungsTab::introGewaehlt, this, zeigen(m_Intro));
+    connect(seite, &TAuswertungsSeite::serieAufnehmen, this, &TMainForm::SerieAddBitBtnClick);
     connect(
         m_AuswertungsTab, &TAuswertungsTab::debugGewaehlt, this, [this] { DebugMenu->menuAction()->setVisible(true); });
     connect(seite, &TAuswertungsSeite::statusGeaendert, this, [this](const QString& text, const QString& lage) {
@@ -422,9 +440,9 @@ void TMainForm::Erstaktivierung()
 
     const TIniFile einstellungen(TZielStreifen::EinstellungsDatei());
     const int modus = einstellungen.ReadInteger("Serie", "Modus", 0);
-    m_Durchgangstyp = einstellungen.ReadInteger("Serie", "durchgangstyp", 1);
-    // Pass and competition come later: the program starts in free mode whatever was stored.
-    ProgrammodusSetzen(modus == Durchgang || modus == Wettkampf ? FreiesSchiessen : modus);
+    // The competition comes later: a stored competition mode starts in free mode.
+    ProgrammodusSetzen(modus == Wettkampf ? FreiesSchiessen : modus);
+    SchussProDurchgangSetzen(einstellungen.ReadInteger("Serie", "durchgangstyp", 1) == 0 ? 30 : 40);
 
     m_Datenquelle->QuellenNeuAufbauen(einstellungen.ReadInteger("Auswertung", "typ", 0));
     try {
@@ -458,6 +476,7 @@ void TMainForm::Erstaktivierung()
         throw std::runtime_error("moduletype nicht gesetzt");
     m_Datenquelle->QuelleWaehlen();
     m_Scanner->Notify();
+    m_Durchgang->SetzeSchussProScheibe(m_Streifen->Einstellungen().SchussProScheibe);
     BearbeitenZustandSetzen();
     NeueScheibe().Notify();
     PageControl1->setCurrentWidget(m_Intro);
@@ -497,10 +516,40 @@ void TMainForm::ProgrammodusSetzen(int modus)
 {
     if (modus != FreiesSchiessen && modus != Durchgang && modus != Wettkampf)
         modus = FreiesSchiessen;
+    if (modus != Programmodus())
+        ZeigeScheibe(nullptr);
     m_Ablauf->SetProgrammodus(modus);
     m_Datenquelle->ProgrammodusZeigen(modus);
     m_AuswertungsTab->Seite->SetSerieAufnehmenSichtbar(modus == Durchgang || m_SwitchSerie);
+    PageControl1->setTabVisible(PageControl1->indexOf(SerieTabSheet), modus == Durchgang);
     BearbeitenZustandSetzen();
+}
+
+void TMainForm::SchussProDurchgangSetzen(int schuss)
+{
+    if (schuss != 30)
+        schuss = 40;
+    if (m_Durchgang->SchussProDurchgang() != schuss)
+        m_Durchgang->SetzeSchussProDurchgang(schuss);
+    m_Durchgangstyp = schuss == 30 ? 0 : 1;
+}
+
+void TMainForm::SerieAddBitBtnClick()
+{
+    try {
+        if (m_Durchgang->Vollendet()) {
+            if (!m_Dienste->Nachfrage("Durchgang bereits vollendet !\nNeuen Durchgang starten ?"))
+                return;
+            m_Durchgang->Zuruecksetzen();
+        }
+        m_Durchgang->SetzeTyp(static_cast<std::uint8_t>(AktuelleScheibe()->Typ()));
+        m_Durchgang->Aufnehmen(*AktuelleScheibe());
+        m_AuswertungsTab->Seite->SetSerieAufnehmenAktiv(false);
+    } catch (const EScheibeInSerie&) {
+        // Already in the pass: nothing to add.
+    } catch (const std::exception& e) {
+        FehlerZeigen(Q(e.what()));
+    }
 }
 
 void TMainForm::BearbeitenZustandSetzen()
@@ -570,7 +619,7 @@ void TMainForm::ZielGewaehlt(int tag, const std::filesystem::path& bild)
     TAuswertungsSeite& seite = *m_AuswertungsTab->Seite;
     seite.SetGewaehltesZiel(tag);
     seite.ZielKnoepfeAktualisieren(*m_Streifen);
-    seite.SetSerieAufnehmenAktiv(tag > 0 && !m_Datenquelle->Bearbeiten());
+    seite.SetSerieAufnehmenAktiv(tag > 0 && !m_Datenquelle->Bearbeiten() && !m_Durchgang->FindeGleiche(*AktuelleScheibe()));
     if (bild.empty())
         return;
     m_BildanzeigeForm->SetSkalierung(
@@ -622,6 +671,17 @@ void TMainForm::BatchLog(std::string_view zeile)
     m_Batch->Protokoll(zeile);
 }
 
+void TMainForm::SchussmodusBeginnen()
+{
+    m_Korrektur->SchussmodusBeginnen(true);
+}
+
+void TMainForm::SchussmodusVerlassen()
+{
+    if (m_Korrektur->SchussmodusAktiv())
+        m_Korrektur->SchussmodusVerlassen();
+}
+
 void TMainForm::Zwischendurch()
 {
     QApplication::processEvents();
@@ -654,6 +714,9 @@ void TMainForm::ScheibeGeaendert(TScheibe& scheibe)
     if (&scheibe != AktuelleScheibe())
         return;
     m_AuswertungsTab->ScheibeGeaendert(scheibe, *m_Ablauf, m_Datenquelle->Bearbeiten());
+    // A card goes into the pass once.
+    if (m_Durchgang && m_Durchgang->FindeGleiche(scheibe))
+        m_AuswertungsTab->Seite->SetSerieAufnehmenAktiv(false);
 }
 
 // ---- developer keyboard ----
@@ -680,8 +743,8 @@ bool TMainForm::eventFilter(QObject* objekt, QEvent* event)
 
 void TMainForm::EscapeTaste()
 {
-    // Leaving the shot mode comes with hit correction; there is no other mode yet.
     m_Befehlspuffer.clear();
+    m_Korrektur->EscapeTaste();
 }
 
 void TMainForm::Tastenbefehl(QChar zeichen)

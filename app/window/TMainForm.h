@@ -27,12 +27,14 @@ class TBatchSeite;
 class TBildanzeigeForm;
 class TDataModule1;
 class TDatenquelleSeite;
+class TDurchgang;
 class TIntroSeite;
 class TNeueScheibe;
 class TObserverForm;
 class TQtFensterDienste;
 class TRIQScanner;
 class TScheibe;
+class TTrefferKorrektur;
 class TZielStreifen;
 
 // The main window "Automatische ScheibenAuswertung RIQ", the shell around the pages: it starts
@@ -79,6 +81,10 @@ public:
     TAuswertungsAblauf& Ablauf() { return *m_Ablauf; }
 
     TZielStreifen& Streifen() { return *m_Streifen; }
+    // The pass of pass mode, from start-up to exit.
+    TDurchgang& AktuellerDurchgang() { return *m_Durchgang; }
+    // Hit correction on the evaluation page: its context menu and the shot mode.
+    TTrefferKorrektur& Trefferkorrektur() { return *m_Korrektur; }
     TDataModule1& Daten() { return *m_Daten; }
     TQtFensterDienste& Dienste() { return *m_Dienste; }
     TModulListe& Module() { return m_Module; }
@@ -112,6 +118,13 @@ public:
     void ZeigeScheibe(TScheibe* scheibe);
     // Switches the program mode (0, 20, 30; anything else is free mode).
     void ProgrammodusSetzen(int modus);
+    // "30 Schuss"/"40 Schuss": the pass length (any other n counts as 40) and the pass type
+    // kept at exit (0 for 30, 1 for 40).
+    void SchussProDurchgangSetzen(int schuss);
+    int Durchgangstyp() const { return m_Durchgangstyp; }
+    // "in die Serie aufnehmen": the shown card goes into the pass; a complete pass is first
+    // restarted on the operator's word.
+    void SerieAddBitBtnClick();
     // The developer keyboard: one typed character (Escape clears the buffer).
     void Tastenbefehl(QChar zeichen);
     void EscapeTaste();
@@ -128,8 +141,8 @@ public:
     // ---- the shell's own widgets ----
 
     QTabWidget* PageControl1 = nullptr;
-    // Pages of work still to come: present, but not yet usable.
     QWidget* SerieTabSheet = nullptr;
+    // Pages of work still to come: present, but not yet usable.
     QWidget* WettkampfTabSheet = nullptr;
     QWidget* ArchivTabSheet = nullptr;
     QLabel* StatusTreffer = nullptr; // status bar panel 0
@@ -159,6 +172,8 @@ protected:
     void ScheibenAnzahl(int n) override;
     void ArchivierenMoeglich(bool moeglich) override;
     void BatchLog(std::string_view zeile) override;
+    void SchussmodusBeginnen() override;
+    void SchussmodusVerlassen() override;
     void Zwischendurch() override;
 
 private:
@@ -182,8 +197,10 @@ private:
     std::unique_ptr<TRIQScanner> m_Scanner;
     TModulListe m_Module;
     std::unique_ptr<TZielStreifen> m_Streifen;
+    std::unique_ptr<TDurchgang> m_Durchgang;
     // Declared after the sheet: it goes first, and lets go of the sheet's clear handler.
     std::unique_ptr<TAuswertungsAblauf> m_Ablauf;
+    TTrefferKorrektur* m_Korrektur = nullptr; // a child of the window
     std::unique_ptr<TArchivEintragForm> m_ArchivEintragForm;
     std::unique_ptr<TBildanzeigeForm> m_BildanzeigeForm;
     std::unique_ptr<TObserverForm> m_ObserverForm;

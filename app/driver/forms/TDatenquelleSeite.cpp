@@ -114,6 +114,8 @@ TDatenquelleSeite::TDatenquelleSeite(TModulListe& module, TQtFensterDienste& die
         [this] { emit programmodusGewaehlt(TAuswertungsAblauf::Durchgang); });
     connect(WettkampfButton, &QPushButton::clicked, this,
         [this] { emit programmodusGewaehlt(TAuswertungsAblauf::Wettkampf); });
+    connect(Schuss30Button, &QPushButton::clicked, this, [this] { emit schussProDurchgangGewaehlt(30); });
+    connect(Schuss40Button, &QPushButton::clicked, this, [this] { emit schussProDurchgangGewaehlt(40); });
     m_IntroButton = Knopf("Zum &Intro", this, "DatenquelleIntroButton");
     connect(m_IntroButton, &QPushButton::clicked, this, &TDatenquelleSeite::introGewaehlt);
     rechts->addWidget(modus);
@@ -339,8 +341,6 @@ void TDatenquelleSeite::BearbeitenZustandSetzen(int programmodus)
     AbbruchButton->setVisible(bearbeiten);
     QuellenGroupBox->setEnabled(!bearbeiten);
     m_IntroButton->setEnabled(!bearbeiten);
-    // The series and competition behind these buttons come later; they follow the rules of
-    // the editing state all the same.
     WettkampfButton->setEnabled(bearbeiten);
     DurchgangButton->setEnabled(bearbeiten);
     FreiButton->setEnabled(bearbeiten);

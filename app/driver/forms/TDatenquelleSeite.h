@@ -110,6 +110,8 @@ signals:
     void zustandGeaendert();
     // A mode button was pressed (TAuswertungsAblauf::FreiesSchiessen, Durchgang, Wettkampf).
     void programmodusGewaehlt(int modus);
+    // "30 Schuss" or "40 Schuss" was pressed.
+    void schussProDurchgangGewaehlt(int schuss);
     // "Zum &Intro" was pressed.
     void introGewaehlt();
     // Something here needs the operator's attention: the page wants to be in front.

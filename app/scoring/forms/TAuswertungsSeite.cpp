@@ -548,6 +548,12 @@ void TAuswertungsSeite::MausUeberScheibe(QPoint pixel)
     m->teilerLabel->setText("Teiler: " + ZahlText("%3.1f", TScheibe::TeilerAusVektor(v)));
 }
 
+void TAuswertungsSeite::SetLageTexte(const QString& ring, const QString& teiler)
+{
+    m->ringLabel->setText(ring);
+    m->teilerLabel->setText(teiler);
+}
+
 void TAuswertungsSeite::TabellenZeileGewaehlt(int zeile)
 {
     TScheibe* scheibe = m->scheibe;

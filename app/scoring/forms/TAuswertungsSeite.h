@@ -111,6 +111,8 @@ public:
     // Hovering at a pixel of the drawn target: selects the nearest shot within 2 × SchussRad + 4,
     // or shows the coarse ring and the Teiler of the position.
     void MausUeberScheibe(QPoint pixel);
+    // The "Ring:" and "Teiler:" label texts as the shot mode shows the pointer's position.
+    void SetLageTexte(const QString& ring, const QString& teiler);
     // Clicking a row of the hit table: highlights exactly the shots of whole ring zeile - 1.
     void TabellenZeileGewaehlt(int zeile);
 

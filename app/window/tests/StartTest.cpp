@@ -74,8 +74,10 @@ TEST(Programmstart, EmptyFolderGetsTablesSettingsAndTheIntroPage)
     EXPECT_EQ(form.DatenquelleSeite().QuellenIndex(), 0);
     EXPECT_FALSE(form.BatchmodeMenu->menuAction()->isVisible());
     EXPECT_FALSE(form.AuswertungsTab().DebugButton->isVisible());
-    for (QWidget* seite : { form.SerieTabSheet, form.WettkampfTabSheet, form.ArchivTabSheet })
+    for (QWidget* seite : { form.WettkampfTabSheet, form.ArchivTabSheet })
         EXPECT_FALSE(form.PageControl1->isTabEnabled(form.PageControl1->indexOf(seite)));
+    // The series page belongs to pass mode only.
+    EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.SerieTabSheet)));
     EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(&form.BatchSeite())));
     EXPECT_FALSE(form.AuswertungsTab().InsArchivBitBtn->isEnabled());
     EXPECT_EQ(form.AktuelleScheibe(), static_cast<TScheibe*>(&form.NeueScheibe()));
