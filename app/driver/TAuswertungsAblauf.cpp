@@ -216,8 +216,20 @@ bool TAuswertungsAblauf::DurchgangNeuStarten(std::string_view frage)
         return true;
     if (!m_Dienste.Nachfrage(frage))
         return false;
+    DurchgangsScheibeVerlassen();
     m_Durchgang->Zuruecksetzen();
     return true;
+}
+
+void TAuswertungsAblauf::DurchgangsScheibeVerlassen()
+{
+    if (!m_Durchgang || !m_AktuelleScheibe)
+        return;
+    bool imDurchgang = m_Durchgang->Suche(*m_AktuelleScheibe).Serie >= 0;
+    for (int i = 0; i < m_Durchgang->AnzahlSerien(); ++i)
+        imDurchgang = imDurchgang || m_AktuelleScheibe == &m_Durchgang->Serien(i)->Gesamt();
+    if (imDurchgang)
+        ZeigeScheibe(m_NeueScheibe.get());
 }
 
 void TAuswertungsAblauf::InDenDurchgang()
@@ -227,6 +239,7 @@ void TAuswertungsAblauf::InDenDurchgang()
     // The pass follows the sheet: other shots per card or another type no longer fit the
     // copies it holds, and it starts its series afresh.
     const int schussProScheibe = m_Streifen.Einstellungen().SchussProScheibe;
+    DurchgangsScheibeVerlassen();
     if (m_Durchgang->SchussProScheibe() != schussProScheibe)
         m_Durchgang->SetzeSchussProScheibe(schussProScheibe);
     if (TScheibe* erste = m_Streifen.Items(0))

@@ -76,6 +76,10 @@ public:
     // into it.
     void SetDurchgang(TDurchgang* durchgang) { m_Durchgang = durchgang; }
     TDurchgang* AktuellerDurchgang() const { return m_Durchgang; }
+    // Before the pass frees cards (a new length, a restart, removing one): when the shown
+    // target is a card of the pass or a series' combined card, the new-target object is shown
+    // instead, so that nothing shows a freed card.
+    void DurchgangsScheibeVerlassen();
     // Adds a step to the after-evaluation (not owned; must outlive the workflow).
     void NachAuswertungAnmelden(INachAuswertung& schritt) { m_NachAuswertung.push_back(&schritt); }
 

@@ -6,6 +6,7 @@
 
 #include "AppLog.h"
 #include "BuildInfo.h"
+#include "EScheibeInSerie.h"
 #include "IniFile.h"
 #include "Logger.h"
 #include "ProgramFolder.h"
@@ -17,8 +18,8 @@
 #include "TBildanzeigeForm.h"
 #include "TDataModule1.h"
 #include "TDatenquelleSeite.h"
-#include "EScheibeInSerie.h"
 #include "TDurchgang.h"
+#include "TDurchschnittsScheibe.h"
 #include "TIntroSeite.h"
 #include "TNeueScheibe.h"
 #include "TObserverForm.h"
@@ -26,6 +27,9 @@
 #include "TQtFensterDienste.h"
 #include "TRIQScanner.h"
 #include "TScheibenSetupFrame.h"
+#include "TSerienPanel.h"
+#include "TSerienSeite.h"
+#include "TSerieneinstellungForm.h"
 #include "TSysLogClient.h"
 #include "TTrefferKorrektur.h"
 #include "TVersionDialogForm.h"
@@ -130,6 +134,11 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
         ScheibeGeaendert(*AktuelleScheibe());
     });
     connect(m_AuswertungsTab->Seite, &TAuswertungsSeite::kontextMenue, m_Korrektur, &TTrefferKorrektur::MenueZeigen);
+    SerienSeitenAufbauen();
+    connect(m_AuswertungsTab, &TAuswertungsTab::korrekturGewaehlt, this, [this] {
+        QPushButton* knopf = m_AuswertungsTab->KorrekturButton;
+        m_Korrektur->MenueZeigen(knopf->mapToGlobal(QPoint(0, knopf->height())));
+    });
     m_Datenquelle->SetAblauf(m_Ablauf.get());
     m_Batch->SetAblauf(m_Ablauf.get());
     m_Datenquelle->ScheibenSetupFrame->SetLayoutIndex(m_Streifen->ScheibenProScanIndex());
@@ -196,6 +205,9 @@ TMainForm::~TMainForm()
     m_Batch->SetAblauf(nullptr);
     delete m_Korrektur;
     m_Korrektur = nullptr;
+    // They show the pass, which goes next.
+    delete m_SerienSeite;
+    delete m_SerienPanel;
     m_Ablauf.reset();
     m_Durchgang.reset();
     m_Streifen.reset();
@@ -218,11 +230,8 @@ void TMainForm::SeitenAufbauen()
     PageControl1->addTab(m_Datenquelle, "Datenquelle");
     PageControl1->addTab(m_AuswertungsTab, "Aus&wertung");
 
-    SerieTabSheet = new QWidget(this);
     WettkampfTabSheet = new QWidget(this);
     ArchivTabSheet = new QWidget(this);
-    PageControl1->addTab(SerieTabSheet, "Serienerfassung");
-    PageControl1->setTabVisible(PageControl1->indexOf(SerieTabSheet), false);
     PageControl1->addTab(WettkampfTabSheet, "Wett&kampf");
     PageControl1->addTab(ArchivTabSheet, "Archi&v");
     for (QWidget* seite : { WettkampfTabSheet, ArchivTabSheet })
@@ -238,6 +247,44 @@ void TMainForm::SeitenAufbauen()
     StatusLage->setObjectName("StatusLage");
     statusBar()->addWidget(StatusTreffer);
     statusBar()->addWidget(StatusLage, 1);
+}
+
+void TMainForm::SerienSeitenAufbauen()
+{
+    m_SerienSeite = new TSerienSeite(*m_Durchgang, *m_Dienste, this);
+    SerieTabSheet = m_SerienSeite;
+    PageControl1->insertTab(PageControl1->indexOf(m_AuswertungsTab) + 1, m_SerienSeite, "Serienerfassung");
+    PageControl1->setTabVisible(PageControl1->indexOf(m_SerienSeite), false);
+    m_SerienPanel = new TSerienPanel(*m_Durchgang, *m_Dienste, this);
+    m_SerienPanel->setVisible(m_SwitchSerie);
+    m_AuswertungsTab->Seite->SetSerienPanel(m_SerienPanel);
+
+    connect(m_SerienSeite, &TSerienSeite::scheibeZeigen, this, [this](TScheibe* scheibe) {
+        ZeigeScheibe(scheibe);
+        PageControl1->setCurrentWidget(m_AuswertungsTab);
+    });
+    connect(m_SerienSeite, &TSerienSeite::scheibeWirdEntfernt, this, [this](TScheibe* scheibe) {
+        if (scheibe == AktuelleScheibe())
+            ZeigeScheibe(nullptr);
+    });
+    connect(m_SerienSeite, &TSerienSeite::durchgangZurueckgesetzt, this, [this] {
+        m_Ablauf->DurchgangsScheibeVerlassen();
+        AktuelleScheibe()->Zuruecksetzen();
+        AktuelleScheibe()->Notify();
+    });
+    connect(m_SerienPanel, &TSerienPanel::scheibeZeigen, this, [this](TScheibe* scheibe, const QString& ueberschrift) {
+        ZeigeScheibe(scheibe);
+        if (!ueberschrift.isEmpty())
+            m_AuswertungsTab->Seite->SetUeberschrift(ueberschrift, true);
+    });
+    connect(m_SerienPanel, &TSerienPanel::gesamtKopieren, this, [this] {
+        // A combined card only borrows its shots: it cannot take copies of others.
+        TScheibe* scheibe = AktuelleScheibe();
+        if (dynamic_cast<TDurchschnittsScheibe*>(scheibe))
+            return;
+        scheibe->UebernehmeVon(m_Durchgang->Gesamt(), true);
+        scheibe->Notify();
+    });
 }
 
 void TMainForm::SeitenVerbinden()
@@ -316,9 +363,15 @@ void TMainForm::MenuesAufbauen()
     trefferinfo->setCheckable(true);
     connect(trefferinfo, &QAction::toggled, seite, &TAuswertungsSeite::SetTrefferInfoSichtbar);
 
+    QMenu* einstellungen = menuBar()->addMenu("&Einstellungen");
+    Einstellungen1 = einstellungen->addAction("Serieneinstellung ...", this, &TMainForm::Einstellungen1Click);
+    Einstellungen1->setObjectName("Einstellungen1");
+
     QMenu* auswertung = menuBar()->addMenu("Aus&wertung");
     auswertung->addAction(neueScheibeAct);
-    for (const char* text : { "Trefferkorrektur", "Schü&tzen", "S&tatistik", "&Drucken", "&Export", "&Fernsteuerung" })
+    auswertung->addAction("Trefferkorrektur", this,
+        [this] { m_Korrektur->MenueZeigen(m_AuswertungsTab->Seite->mapToGlobal(QPoint(40, 40))); });
+    for (const char* text : { "Schü&tzen", "S&tatistik", "&Drucken", "&Export", "&Fernsteuerung" })
         auswertung->addAction(text)->setEnabled(false);
 
     BatchmodeMenu = menuBar()->addMenu("Batchmode");
@@ -363,6 +416,15 @@ void TMainForm::SchussbildLaden()
     }
     m_SchussbildExecute = m_Schussbild.bind<TSchussbildExecute>("execute");
     SchussbildAct->setVisible(true);
+}
+
+void TMainForm::Einstellungen1Click()
+{
+    // A new length frees the series with their cards: none of them may stay on show.
+    m_Ablauf->DurchgangsScheibeVerlassen();
+    TSerieneinstellungForm dialog(*m_Durchgang, *m_Dienste, this);
+    if (m_Dienste->DialogAusfuehren(dialog))
+        m_Durchgangstyp = dialog.Durchgangstyp();
 }
 
 void TMainForm::Einzelscheibenausdruck1Click()
@@ -522,6 +584,7 @@ void TMainForm::ProgrammodusSetzen(int modus)
     m_Datenquelle->ProgrammodusZeigen(modus);
     m_AuswertungsTab->Seite->SetSerieAufnehmenSichtbar(modus == Durchgang || m_SwitchSerie);
     PageControl1->setTabVisible(PageControl1->indexOf(SerieTabSheet), modus == Durchgang);
+    m_SerienPanel->setVisible(modus == Durchgang || m_SwitchSerie);
     BearbeitenZustandSetzen();
 }
 
@@ -529,8 +592,10 @@ void TMainForm::SchussProDurchgangSetzen(int schuss)
 {
     if (schuss != 30)
         schuss = 40;
-    if (m_Durchgang->SchussProDurchgang() != schuss)
+    if (m_Durchgang->SchussProDurchgang() != schuss) {
+        m_Ablauf->DurchgangsScheibeVerlassen();
         m_Durchgang->SetzeSchussProDurchgang(schuss);
+    }
     m_Durchgangstyp = schuss == 30 ? 0 : 1;
 }
 
@@ -619,7 +684,8 @@ void TMainForm::ZielGewaehlt(int tag, const std::filesystem::path& bild)
     TAuswertungsSeite& seite = *m_AuswertungsTab->Seite;
     seite.SetGewaehltesZiel(tag);
     seite.ZielKnoepfeAktualisieren(*m_Streifen);
-    seite.SetSerieAufnehmenAktiv(tag > 0 && !m_Datenquelle->Bearbeiten() && !m_Durchgang->FindeGleiche(*AktuelleScheibe()));
+    seite.SetSerieAufnehmenAktiv(
+        tag > 0 && !m_Datenquelle->Bearbeiten() && !m_Durchgang->FindeGleiche(*AktuelleScheibe()));
     if (bild.empty())
         return;
     m_BildanzeigeForm->SetSkalierung(
@@ -705,6 +771,8 @@ void TMainForm::StreifenGeaendert()
         NeueScheibe().UebernehmeVon(*erste, false);
     m_Datenquelle->StreifenZeigen(*m_Streifen);
     m_AuswertungsTab->StreifenZeigen(*m_Streifen, NeueScheibe());
+    m_SerienSeite->SetRingauswertung(m_Streifen->Einstellungen().RingAuswertung);
+    m_SerienPanel->SetRingauswertung(m_Streifen->Einstellungen().RingAuswertung);
 }
 
 void TMainForm::ScheibeGeaendert(TScheibe& scheibe)

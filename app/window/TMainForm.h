@@ -34,6 +34,8 @@ class TObserverForm;
 class TQtFensterDienste;
 class TRIQScanner;
 class TScheibe;
+class TSerienPanel;
+class TSerienSeite;
 class TTrefferKorrektur;
 class TZielStreifen;
 
@@ -101,6 +103,10 @@ public:
     TDatenquelleSeite& DatenquelleSeite() { return *m_Datenquelle; }
     TAuswertungsTab& AuswertungsTab() { return *m_AuswertungsTab; }
     TBatchSeite& BatchSeite() { return *m_Batch; }
+    // "Serienerfassung" (the tab SerieTabSheet, shown in pass mode) and the series panel
+    // "Serienauswertung" of the evaluation page.
+    TSerienSeite& SerienSeite() { return *m_SerienSeite; }
+    TSerienPanel& SerienPanel() { return *m_SerienPanel; }
 
     // ---- operator actions ----
 
@@ -132,6 +138,9 @@ public:
     // Activation (FormActivate): version line, batch menu; the first one also runs the first
     // start set-up and builds the sheet.
     void FormActivate();
+    // Menu "Serieneinstellung" (Einstellungen1): the pass length and the shots per card
+    // offered for series.
+    void Einstellungen1Click();
     // Menu "Start-Logo"; a failure shows its error box.
     void Einzelscheibenausdruck1Click();
     // Writes the settings kept at exit ("Einstellungen.ini": [Auswertung] "typ", [Serie]
@@ -141,7 +150,7 @@ public:
     // ---- the shell's own widgets ----
 
     QTabWidget* PageControl1 = nullptr;
-    QWidget* SerieTabSheet = nullptr;
+    QWidget* SerieTabSheet = nullptr; // the series page
     // Pages of work still to come: present, but not yet usable.
     QWidget* WettkampfTabSheet = nullptr;
     QWidget* ArchivTabSheet = nullptr;
@@ -153,6 +162,7 @@ public:
     QAction* StartLogoAct = nullptr;
     QAction* SchussbildAct = nullptr; // "Schussbildauswertung", only with schussbild.so
     QAction* BearbeitetesBildAct = nullptr; // "&Bearbeitetes Bild anzeigen"
+    QAction* Einstellungen1 = nullptr; // "Serieneinstellung"
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -181,6 +191,7 @@ private:
 
     void SeitenAufbauen();
     void SeitenVerbinden();
+    void SerienSeitenAufbauen();
     void MenuesAufbauen();
     void Erstaktivierung();
     // The editing rules of the whole window, from the settings frame's editing state.
@@ -215,6 +226,8 @@ private:
     TDatenquelleSeite* m_Datenquelle = nullptr;
     TAuswertungsTab* m_AuswertungsTab = nullptr;
     TBatchSeite* m_Batch = nullptr;
+    TSerienSeite* m_SerienSeite = nullptr;
+    TSerienPanel* m_SerienPanel = nullptr;
 
     int m_Durchgangstyp = 1;
     QString m_Befehlspuffer;

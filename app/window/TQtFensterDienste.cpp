@@ -130,6 +130,11 @@ QString TQtFensterDienste::DateiSpeichern(const QString& titel, const QString& v
     return QFileDialog::getSaveFileName(m_Eltern, titel, vorschlag, filter);
 }
 
+bool TQtFensterDienste::DialogAusfuehren(QDialog& dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
 bool TQtFensterDienste::ArchivEintragAbfragen(TArchivEintragForm& form)
 {
     return form.exec() == QDialog::Accepted;

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QDialog;
+
 namespace riq {
 
 class TArchivEintragForm;
@@ -56,6 +58,8 @@ public:
     virtual QString DateiOeffnen(const QString& titel, const QString& ordner, const QString& filter);
     // A save-file dialog proposing vorschlag; empty when cancelled.
     virtual QString DateiSpeichern(const QString& titel, const QString& vorschlag, const QString& filter);
+    // Runs a dialog of the window modally; true when it was closed with OK.
+    virtual bool DialogAusfuehren(QDialog& dialog);
     // Runs the archive entry dialog modally; true when it was closed with OK.
     virtual bool ArchivEintragAbfragen(TArchivEintragForm& form);
 

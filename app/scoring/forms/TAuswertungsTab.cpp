@@ -61,9 +61,10 @@ TAuswertungsTab::TAuswertungsTab(bool debugKnopf, QWidget* parent)
     InsArchivBitBtn = Knopf("&archivieren", this, "InsArchivBitBtn");
     InsArchivBitBtn->setEnabled(false);
     auto* schuetze = Knopf("Schüt&ze", this, "SchuetzeButton");
-    auto* korrektur = Knopf("Trefferkorrektur", this, "KorrekturButton");
+    KorrekturButton = Knopf("Trefferkorrektur", this, "KorrekturButton");
+    KorrekturButton->setToolTip(
+        "Treffer verschieben, setzen, bestätigen oder löschen (auch mit der rechten Maustaste auf der Scheibe)");
     schuetze->setEnabled(false);
-    korrektur->setEnabled(false);
     DebugButton = Knopf("Debug", this, "DebugButton");
     DebugButton->setVisible(debugKnopf);
     m_IntroButton = Knopf("Zum &Intro", this, "AuswertungIntroButton");
@@ -71,7 +72,8 @@ TAuswertungsTab::TAuswertungsTab(bool debugKnopf, QWidget* parent)
     connect(InsArchivBitBtn, &QPushButton::clicked, this, &TAuswertungsTab::archivierenGewaehlt);
     connect(m_IntroButton, &QPushButton::clicked, this, &TAuswertungsTab::introGewaehlt);
     connect(DebugButton, &QPushButton::clicked, this, &TAuswertungsTab::debugGewaehlt);
-    for (QPushButton* k : { ScheibeButton, InsArchivBitBtn, schuetze, korrektur, DebugButton, m_IntroButton }) {
+    connect(KorrekturButton, &QPushButton::clicked, this, &TAuswertungsTab::korrekturGewaehlt);
+    for (QPushButton* k : { ScheibeButton, InsArchivBitBtn, schuetze, KorrekturButton, DebugButton, m_IntroButton }) {
         k->setMinimumSize(150, 36);
         rechts->addWidget(k);
         if (k == InsArchivBitBtn)
@@ -86,6 +88,7 @@ TAuswertungsTab::~TAuswertungsTab() = default;
 void TAuswertungsTab::BearbeitenZustandSetzen(bool bearbeiten)
 {
     ScheibeButton->setEnabled(!bearbeiten);
+    KorrekturButton->setEnabled(!bearbeiten);
     if (bearbeiten)
         InsArchivBitBtn->setEnabled(false);
     m_IntroButton->setEnabled(!bearbeiten);

@@ -12,8 +12,8 @@ class TScheibe;
 class TZielStreifen;
 
 // The tab "Aus&wertung": the evaluation page (TAuswertungsSeite) with its column of buttons
-// "Scheibe", "&archivieren", "Schüt&ze" and "Trefferkorrektur" (both still to come), "Debug"
-// and "Zum &Intro". The buttons only report; the window runs what they stand for. What the
+// "Scheibe", "&archivieren", "Schüt&ze" (still to come), "Trefferkorrektur" (the correction
+// menu of the target), "Debug" and "Zum &Intro". The buttons only report; the window runs what they stand for. What the
 // page shows around the target (caption, information labels, the archive button) follows the
 // target and the sheet through ScheibeGeaendert and StreifenZeigen.
 class TAuswertungsTab : public QWidget {
@@ -39,12 +39,15 @@ public:
     QPushButton* ScheibeButton = nullptr;
     QPushButton* InsArchivBitBtn = nullptr;
     QPushButton* DebugButton = nullptr;
+    QPushButton* KorrekturButton = nullptr;
 
 signals:
     // "Scheibe", "&archivieren", "Debug" and "Zum &Intro" were pressed.
     void neueScheibeGewaehlt();
     void archivierenGewaehlt();
     void debugGewaehlt();
+    // "Trefferkorrektur": the correction menu opens at the button.
+    void korrekturGewaehlt();
     void introGewaehlt();
 
 private:

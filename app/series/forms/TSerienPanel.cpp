@@ -65,6 +65,7 @@ TSerienPanel::TSerienPanel(TDurchgang& durchgang, TQtFensterDienste& dienste, QW
     fett.setPointSize(11);
     SerienGrid->setFont(fett);
     SerienGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    SerienGrid->setWordWrap(false);
     layout->addWidget(SerienGrid, 1);
 
     GesamtSummeLabel = new QLabel(this);
@@ -100,8 +101,15 @@ void TSerienPanel::Zelle(int zeile, int spalte, const QString& text)
 {
     auto* zelle = new QTableWidgetItem(text); // the grid owns its items
     zelle->setTextAlignment(spalte == 0 ? Qt::Alignment(Qt::AlignCenter) : (Qt::AlignRight | Qt::AlignVCenter));
-    if (zeile == KopfZeile || spalte == 0)
+    if (zeile == KopfZeile || spalte == 0) {
         zelle->setBackground(palette().button());
+        // The captions in the page's plain font: "Serie 4" and "Summe" fit the narrow column
+        // beside the bold sums.
+        QFont schlicht = SerienGrid->font();
+        schlicht.setBold(false);
+        schlicht.setPointSize(9);
+        zelle->setFont(schlicht);
+    }
     SerienGrid->setItem(zeile, spalte, zelle);
 }
 
@@ -136,7 +144,13 @@ void TSerienPanel::Aktualisieren()
         Zelle(summenZeile, spalte,
             serie->Count() > 0 ? SummenText(serie->Gesamt().Summe(m_Ringauswertung), m_Ringauswertung) : QString());
     }
+    SerienGrid->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     SerienGrid->resizeRowsToContents();
+    // No empty grid below the sums; a long series scrolls.
+    int hoehe = 2 * SerienGrid->frameWidth();
+    for (int zeile = 0; zeile < SerienGrid->rowCount(); ++zeile)
+        hoehe += SerienGrid->rowHeight(zeile);
+    SerienGrid->setMaximumHeight(hoehe);
     GesamtSummeLabel->setText("Gesamt-Summe: " + QString::fromStdString(m_Durchgang.GesamtsummeText(m_Ringauswertung)));
 }
 

@@ -51,8 +51,8 @@ class TTrefferKorrektur : public QObject {
     Q_OBJECT
 public:
     // Works on the target the workflow shows on the page; questions go through dienste.
-    TTrefferKorrektur(TAuswertungsSeite& seite, TAuswertungsAblauf& ablauf, TQtFensterDienste& dienste,
-        QObject* parent = nullptr);
+    TTrefferKorrektur(
+        TAuswertungsSeite& seite, TAuswertungsAblauf& ablauf, TQtFensterDienste& dienste, QObject* parent = nullptr);
     ~TTrefferKorrektur() override;
 
     TSchussMode& SchussModus() { return *m_SchussModus; }

@@ -86,7 +86,7 @@ TEST(Auswertung, AirPistolCardIsEvaluatedShownAndArchived)
         EXPECT_LE(scheibe->Summe(1), 86);
         EXPECT_EQ(form.StatusTreffer->text().toStdString(), scheibe->TrefferText(1));
         EXPECT_TRUE(form.StatusLage->text().startsWith("Trefferlage:"));
-        auto* tabelle = form.findChild<TTrefferTabelle*>();
+        auto* tabelle = form.AuswertungsTab().Seite->TrefferTabelle();
         ASSERT_NE(tabelle, nullptr);
         EXPECT_EQ(tabelle->Text(TTrefferTabelle::SummenZeile, 1), "10");
         EXPECT_EQ(tabelle->Text(TTrefferTabelle::SummenZeile, 2), QString::number(scheibe->Summe(1)));

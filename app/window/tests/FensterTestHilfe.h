@@ -10,6 +10,7 @@
 #include "TargetGenerator.h"
 #include "TempDir.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QWidget>
 
@@ -23,8 +24,8 @@
 namespace riq::test {
 
 // Every dialog of the window answered from the test: texts are recorded with their kind
-// ("Hinweis:", "Fehler:", "Frage:", "Eingabe:" with title|prompt), questions and file dialogs take the next prepared answer
-// (no answer: No and cancel), the archive entry dialog presses OK unless told otherwise.
+// ("Hinweis:", "Fehler:", "Frage:", "Eingabe:" with title|prompt), questions and file dialogs take the next prepared
+// answer (no answer: No and cancel), the archive entry dialog presses OK unless told otherwise.
 class TestDienste : public TQtFensterDienste {
 public:
     void Hinweis(const QString& text) override { texte.push_back("Hinweis:" + text); }
@@ -53,6 +54,11 @@ public:
     QString DateiSpeichern(const QString&, const QString& vorschlag, const QString& filter) override
     {
         return DateiOeffnen({}, vorschlag, filter);
+    }
+    bool DialogAusfuehren(QDialog& dialog) override
+    {
+        dialoge.push_back(dialog.windowTitle());
+        return dialogAntwort ? dialogAntwort(dialog) : false;
     }
     bool ArchivEintragAbfragen(TArchivEintragForm& form) override
     {
@@ -88,6 +94,10 @@ public:
     std::vector<QString> dialogOrdner;
     std::vector<QString> dialogFilter;
     bool archivOk = true;
+    // Other dialogs of the window: their titles, and what the operator does in them (none:
+    // cancel).
+    std::vector<QString> dialoge;
+    std::function<bool(QDialog&)> dialogAntwort;
     QString bemerkung;
     int archivDialoge = 0;
 

@@ -11,16 +11,23 @@
 #include "TDatenquelleSeite.h"
 #include "TDurchgang.h"
 #include "TMainForm.h"
+#include "TNeueScheibe.h"
 #include "TScheibe.h"
 #include "TScheibenBild.h"
 #include "TScheibenSetupFrame.h"
 #include "TSchuss.h"
+#include "TSerienPanel.h"
+#include "TSerienSeite.h"
+#include "TSerieneinstellungForm.h"
 #include "TTrefferKorrektur.h"
 #include "TZielStreifen.h"
 
 #include <QAction>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -284,4 +291,49 @@ TEST_F(SerieKorrektur, AMovedHitIsStoredAtOnceOnlyForAnArchivedCard)
     EXPECT_FALSE(korrektur().SchussmodusAktiv());
     EXPECT_FALSE(karte.Schuesse().Items(2).ZumVerschieben());
     EXPECT_NE(karte.Schuesse().Items(2).Kommentar(), "v");
+}
+
+TEST_F(SerieKorrektur, ThePassShowsOnTheSeriesPageAndPanelAndItsSettingsComeFromTheMenu)
+{
+    EXPECT_TRUE(form->SerienPanel().isHidden()) << "free mode shows no series";
+    einstellen(5, true);
+    EXPECT_FALSE(form->SerienPanel().isHidden());
+    for (int karte = 1; karte <= 3; ++karte)
+        auswerten(5, karte);
+    TDurchgang& durchgang = form->AktuellerDurchgang();
+    ASSERT_EQ(durchgang.ScheibenIst(), 3);
+
+    TSerienSeite& seite = form->SerienSeite();
+    EXPECT_TRUE(seite.SerienTabs->tabText(0).startsWith("Serie 1 (")) << seite.SerienTabs->tabText(0).toStdString();
+    EXPECT_TRUE(seite.SerienTabs->tabText(1).startsWith("Serie 2 ("));
+    EXPECT_EQ(seite.SerienTabs->tabText(2), "Serie 3");
+    EXPECT_EQ(seite.DurchgangsFortschritt->value(), 3);
+    form->PageControl1->setCurrentWidget(&seite);
+    test::screenshot(*form, "serienerfassung");
+
+    // A card of series 2 from the panel; the pass's combined card from "Gesamt-Summe:".
+    TSerienPanel& panel = form->SerienPanel();
+    panel.ZelleDoppelklick(1, 2);
+    EXPECT_EQ(form->AktuelleScheibe(), durchgang.Ziel(1, 0));
+    panel.GesamtSummeKlick();
+    EXPECT_EQ(form->AktuelleScheibe(), &durchgang.Gesamt());
+    EXPECT_EQ(durchgang.Gesamt().Schuesse().Count(), 15);
+    form->PageControl1->setCurrentWidget(&form->AuswertungsTab());
+    test::screenshot(*form, "serienauswertung");
+
+    // "Serieneinstellung": 30 shots; the series cards on show give way before they are freed.
+    panel.ZelleDoppelklick(1, 1);
+    dienste->dialogAntwort = [](QDialog& dialog) {
+        auto& einstellung = static_cast<TSerieneinstellungForm&>(dialog);
+        einstellung.Schuss30RadioButton->setChecked(true);
+        einstellung.OKClick();
+        return einstellung.result() == QDialog::Accepted;
+    };
+    form->Einstellungen1->trigger();
+    EXPECT_EQ(dienste->dialoge, std::vector<QString> { "Serieneinstellung" });
+    EXPECT_EQ(form->Durchgangstyp(), 0);
+    EXPECT_EQ(durchgang.AnzahlSerien(), 3);
+    EXPECT_EQ(durchgang.ScheibenIst(), 0);
+    EXPECT_EQ(form->AktuelleScheibe(), static_cast<TScheibe*>(&form->NeueScheibe()));
+    EXPECT_EQ(seite.SerienTabs->count(), 3);
 }

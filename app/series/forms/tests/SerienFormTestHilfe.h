@@ -3,11 +3,7 @@
 // What the tests of the series pages share: the window's answered dialogs and temporary
 // program folder, and a pass in LP filled with cards of chosen ring values.
 
-// The shell's helpers can save screenshots into the test folder; these tests never do.
-#ifndef RIQ_TEST_DIR
-#define RIQ_TEST_DIR ""
-#endif
-#include "../../../window/tests/FensterTestHilfe.h"
+#include "FensterTestHilfe.h"
 
 #include "AuswertungsDaten.h"
 #include "TDurchgang.h"
