@@ -80,13 +80,15 @@ TIntroSeite::TIntroSeite(QWidget* parent)
     auto* rechts = new QVBoxLayout;
     auto* zuDaten = Knopf("Datenquelle", this, "IntroDatenquelleButton");
     auto* zuAuswertung = Knopf("Aus&wertung", this, "IntroAuswertungButton");
-    auto* zuSerie = Knopf("Serienerfassung", this, "IntroSerieButton");
+    SerieButton = Knopf("Serienerfassung", this, "IntroSerieButton");
+    auto* zuSerie = SerieButton;
     auto* zuWettkampf = Knopf("Wett&kampf", this, "IntroWettkampfButton");
     auto* zuArchiv = Knopf("Archi&v", this, "IntroArchivButton");
     for (QPushButton* k : { zuSerie, zuWettkampf, zuArchiv })
         k->setEnabled(false);
     connect(zuDaten, &QPushButton::clicked, this, &TIntroSeite::datenquelleGewaehlt);
     connect(zuAuswertung, &QPushButton::clicked, this, &TIntroSeite::auswertungGewaehlt);
+    connect(zuSerie, &QPushButton::clicked, this, &TIntroSeite::serieGewaehlt);
     rechts->addStretch();
     for (QPushButton* k : { zuDaten, zuAuswertung, zuSerie, zuWettkampf, zuArchiv }) {
         k->setMinimumSize(180, 40);

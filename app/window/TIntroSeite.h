@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 
 namespace riq {
 
@@ -30,11 +31,15 @@ public:
     QLabel* IntroImage = nullptr;
     QLabel* VersionLabel = nullptr;
     QLabel* CopyrightLabel = nullptr;
+    // "Serienerfassung": usable in pass mode only.
+    QPushButton* SerieButton = nullptr;
 
 signals:
     // "Datenquelle" and "Aus&wertung" were pressed.
     void datenquelleGewaehlt();
     void auswertungGewaehlt();
+    // "Serienerfassung" was pressed.
+    void serieGewaehlt();
 
 private:
     void BildZeigen(const QPixmap& bild);

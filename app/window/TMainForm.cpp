@@ -293,6 +293,7 @@ void TMainForm::SeitenVerbinden()
 
     connect(m_Intro, &TIntroSeite::datenquelleGewaehlt, this, zeigen(m_Datenquelle));
     connect(m_Intro, &TIntroSeite::auswertungGewaehlt, this, zeigen(m_AuswertungsTab));
+    connect(m_Intro, &TIntroSeite::serieGewaehlt, this, [this] { PageControl1->setCurrentWidget(m_SerienSeite); });
 
     connect(m_Datenquelle, &TDatenquelleSeite::zustandGeaendert, this, &TMainForm::BearbeitenZustandSetzen);
     connect(m_Datenquelle, &TDatenquelleSeite::programmodusGewaehlt, this, &TMainForm::ProgrammodusSetzen);
@@ -585,6 +586,7 @@ void TMainForm::ProgrammodusSetzen(int modus)
     m_AuswertungsTab->Seite->SetSerieAufnehmenSichtbar(modus == Durchgang || m_SwitchSerie);
     PageControl1->setTabVisible(PageControl1->indexOf(SerieTabSheet), modus == Durchgang);
     m_SerienPanel->setVisible(modus == Durchgang || m_SwitchSerie);
+    m_Intro->SerieButton->setEnabled(modus == Durchgang);
     BearbeitenZustandSetzen();
 }
 
@@ -785,6 +787,15 @@ void TMainForm::ScheibeGeaendert(TScheibe& scheibe)
     // A card goes into the pass once.
     if (m_Durchgang && m_Durchgang->FindeGleiche(scheibe))
         m_AuswertungsTab->Seite->SetSerieAufnehmenAktiv(false);
+    // A card of the pass (the correction menu shows it in place of the sheet card) says where
+    // it belongs, and the page keeps its caption line, so the target does not jump.
+    if (m_Durchgang) {
+        const TDurchgang::TFundstelle stelle = m_Durchgang->Suche(scheibe);
+        if (stelle.Serie >= 0)
+            m_AuswertungsTab->Seite->SetUeberschrift(
+                "Serie " + QString::number(stelle.Serie + 1) + ", Scheibe " + QString::number(stelle.Position + 1),
+                true);
+    }
 }
 
 // ---- developer keyboard ----

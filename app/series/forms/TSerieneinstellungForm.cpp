@@ -70,14 +70,17 @@ TSerieneinstellungForm::TSerieneinstellungForm(TDurchgang& durchgang, TQtFenster
 
     const TIniFile ini(RIQIni());
     auto* listen = new QHBoxLayout;
-    auto* lp = new QGroupBox("LP", this);
+    auto* lp = new QGroupBox("Schuss pro Scheibe LP", this);
     auto* lpLayout = new QVBoxLayout(lp);
     LPListBox = SchussListe({ 2, 5, 10 }, ini.ReadInteger("LP", "SchussproScheibe", 2), 2, lp);
     LPListBox->setObjectName("LPListBox");
     lpLayout->addWidget(LPListBox);
-    auto* lg = new QGroupBox("LG", this);
+    auto* lg = new QGroupBox("Schuss pro Scheibe LG", this);
     auto* lgLayout = new QVBoxLayout(lg);
     LGListBox = SchussListe({ 1, 2 }, ini.ReadInteger("LG", "SchussproScheibe", 1), 1, lg);
+    // Three short lines: the lists need no more room than that.
+    for (QListWidget* liste : { LPListBox, LGListBox })
+        liste->setMaximumHeight(4 * liste->fontMetrics().height() + 2 * liste->frameWidth());
     LGListBox->setObjectName("LGListBox");
     lgLayout->addWidget(LGListBox);
     listen->addWidget(lp);

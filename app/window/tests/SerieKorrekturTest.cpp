@@ -237,6 +237,32 @@ TEST_F(SerieKorrektur, TheMenuWorksOnTheSeriesCopyAndDeletingOrSettingByValueCha
     EXPECT_EQ(kopie->Schuesse().Count(), 10);
     EXPECT_TRUE(dienste->von("Fehler").back().startsWith("„neun“ ist keine gültige Zahl."));
 
+    // A borderline hit: "verschieben" asks for its value, "Bestätigen" rounds half to even.
+    TSchuss& grenzfall = kopie->Schuesse().Items(0);
+    grenzfall.SetGrenzwertig(true);
+    grenzfall.SetRing(9.85);
+    seite().SchussWaehlen(&grenzfall);
+    korrektur().MenueVorbereiten();
+    EXPECT_TRUE(korrektur().BestaetigenAct->isEnabled());
+    dienste->antworten = { true };
+    korrektur().BestaetigenAct->trigger();
+    EXPECT_EQ(dienste->von("Frage").back(), "Diesen Schuss bestätigen\nWertung als:9.8");
+    EXPECT_DOUBLE_EQ(grenzfall.Ring(), 9.8);
+    EXPECT_FALSE(grenzfall.Grenzwertig());
+
+    grenzfall.SetGrenzwertig(true);
+    seite().SchussWaehlen(&grenzfall);
+    dienste->eingaben = { "x" };
+    korrektur().VerschiebenAct->trigger();
+    EXPECT_DOUBLE_EQ(grenzfall.Ring(), 9.8) << "no number, no change";
+    EXPECT_TRUE(grenzfall.Grenzwertig());
+    dienste->eingaben = { "10.4" };
+    korrektur().VerschiebenAct->trigger();
+    EXPECT_DOUBLE_EQ(grenzfall.Ring(), 10.4);
+    EXPECT_FALSE(grenzfall.Grenzwertig());
+    EXPECT_FALSE(korrektur().SchussmodusAktiv()) << "a borderline hit gets a value, not a new place";
+    EXPECT_DOUBLE_EQ(durchgang.Serien(0)->Gesamt().Summe(0), kopie->Summe(0));
+
     // On a combined card there is no "Schuss".
     form->Zielwahl(0);
     korrektur().MenueVorbereiten();
