@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace riq {
@@ -17,6 +18,20 @@ public:
     virtual bool IsActive() = 0;
     // The subject has changed.
     virtual void SubjectChanged(ISubject& subject) = 0;
+};
+
+// An observer that calls a function on every change: what a page needs to follow a subject.
+class TRueckrufBeobachter : public IObserver {
+public:
+    explicit TRueckrufBeobachter(std::function<void(ISubject&)> rueckruf)
+        : m_Rueckruf(std::move(rueckruf))
+    {
+    }
+    bool IsActive() override { return true; }
+    void SubjectChanged(ISubject& subject) override { m_Rueckruf(subject); }
+
+private:
+    std::function<void(ISubject&)> m_Rueckruf;
 };
 
 // The subject side: a list of observers in attach order.

@@ -18,19 +18,6 @@
 
 namespace riq {
 
-class TSerienPanel::TBeobachter : public IObserver {
-public:
-    explicit TBeobachter(TSerienPanel& panel)
-        : m_Panel(panel)
-    {
-    }
-    bool IsActive() override { return true; }
-    void SubjectChanged(ISubject&) override { m_Panel.Aktualisieren(); }
-
-private:
-    TSerienPanel& m_Panel;
-};
-
 namespace {
 
 // The card pointer kept with a cell, for the window and its tests.
@@ -78,7 +65,7 @@ TSerienPanel::TSerienPanel(TDurchgang& durchgang, TQtFensterDienste& dienste, QW
     connect(SerienGrid, &QTableWidget::cellDoubleClicked, this, &TSerienPanel::ZelleDoppelklick);
 
     Aktualisieren();
-    m_Beobachter = std::make_shared<TBeobachter>(*this);
+    m_Beobachter = std::make_shared<TRueckrufBeobachter>([this](ISubject&) { Aktualisieren(); });
     m_Durchgang.Attach(m_Beobachter);
 }
 

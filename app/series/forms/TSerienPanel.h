@@ -9,6 +9,8 @@ class QTableWidget;
 
 namespace riq {
 
+class TRueckrufBeobachter;
+
 class TDurchgang;
 class TQtFensterDienste;
 class TScheibe;
@@ -58,14 +60,12 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* ereignis) override;
 
 private:
-    class TBeobachter;
-
     void Zelle(int zeile, int spalte, const QString& text);
 
     TDurchgang& m_Durchgang;
     TQtFensterDienste& m_Dienste;
     int m_Ringauswertung = 0;
-    std::shared_ptr<TBeobachter> m_Beobachter;
+    std::shared_ptr<TRueckrufBeobachter> m_Beobachter;
 };
 
 } // namespace riq

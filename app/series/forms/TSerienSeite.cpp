@@ -23,19 +23,6 @@
 
 namespace riq {
 
-class TSerienSeite::TBeobachter : public IObserver {
-public:
-    explicit TBeobachter(TSerienSeite& seite)
-        : m_Seite(seite)
-    {
-    }
-    bool IsActive() override { return true; }
-    void SubjectChanged(ISubject&) override { m_Seite.Aktualisieren(); }
-
-private:
-    TSerienSeite& m_Seite;
-};
-
 TSerienSeite::TSerienSeite(TDurchgang& durchgang, TQtFensterDienste& dienste, QWidget* parent)
     : QWidget(parent)
     , m_Durchgang(durchgang)
@@ -104,7 +91,7 @@ TSerienSeite::TSerienSeite(TDurchgang& durchgang, TQtFensterDienste& dienste, QW
     connect(NeuerDurchgangButton, &QPushButton::clicked, this, &TSerienSeite::NeuerDurchgang);
 
     Aktualisieren();
-    m_Beobachter = std::make_shared<TBeobachter>(*this);
+    m_Beobachter = std::make_shared<TRueckrufBeobachter>([this](ISubject&) { Aktualisieren(); });
     m_Durchgang.Attach(m_Beobachter);
 }
 

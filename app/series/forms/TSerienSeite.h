@@ -12,6 +12,8 @@ class QTabBar;
 
 namespace riq {
 
+class TRueckrufBeobachter;
+
 class TDurchgang;
 class TQtFensterDienste;
 class TScheibe;
@@ -67,15 +69,13 @@ public slots:
     void NeuerDurchgang();
 
 private:
-    class TBeobachter;
-
     void ZeileDoppelklick(int zeile);
     void SerieZeigen();
 
     TDurchgang& m_Durchgang;
     TQtFensterDienste& m_Dienste;
     int m_Ringauswertung = 0;
-    std::shared_ptr<TBeobachter> m_Beobachter;
+    std::shared_ptr<TRueckrufBeobachter> m_Beobachter;
 };
 
 } // namespace riq

@@ -161,12 +161,7 @@ void TTrefferKorrektur::Klick(QPoint pixel)
             break;
         }
     } else {
-        TSchuss& schuss = scheibe->NeuerSchuss("m", false, winkel, ring);
-        schuss.SetManuellGesetzt(true);
-        schuss.SetKorrigiert(true);
-        SerieAktualisieren(*scheibe);
-        scheibe->Notify();
-        m_Seite.Aktualisieren();
+        TrefferSetzen(*scheibe, winkel, ring);
     }
     m_Seite.ScheibenBild()->SchussCursorVerbergen();
     m_SchussModus->Verschieben = false;
@@ -267,12 +262,7 @@ void TTrefferKorrektur::ManuellSetzenClick()
     double winkel = 0;
     if (!ZahlErfragen("Ringwert", ":", "1", ring) || !ZahlErfragen("Winkel", ":", "45", winkel))
         return;
-    TSchuss& schuss = scheibe->NeuerSchuss("m", false, winkel, ring);
-    schuss.SetManuellGesetzt(true);
-    schuss.SetKorrigiert(true);
-    SerieAktualisieren(*scheibe);
-    scheibe->Notify();
-    m_Seite.Aktualisieren();
+    TrefferSetzen(*scheibe, winkel, ring);
     emit geaendert(true);
 }
 
@@ -309,6 +299,16 @@ void TTrefferKorrektur::LoeschenClick()
 }
 
 // ---- helpers ----
+
+void TTrefferKorrektur::TrefferSetzen(TScheibe& scheibe, double winkel, double ring)
+{
+    TSchuss& schuss = scheibe.NeuerSchuss("m", false, winkel, ring);
+    schuss.SetManuellGesetzt(true);
+    schuss.SetKorrigiert(true);
+    SerieAktualisieren(scheibe);
+    scheibe.Notify();
+    m_Seite.Aktualisieren();
+}
 
 void TTrefferKorrektur::SerieAktualisieren(TScheibe& scheibe)
 {

@@ -102,6 +102,8 @@ signals:
 private:
     TScheibe* Scheibe() const;
     void ModusSetzen(bool schussmodus);
+    // A hit set by hand ("m"), carried into the copy; the card is redrawn.
+    void TrefferSetzen(TScheibe& scheibe, double winkel, double ring);
     // The card's copy in the pass takes its corrected hits.
     void SerieAktualisieren(TScheibe& scheibe);
     void NachAuswertung();
