@@ -203,6 +203,7 @@ TMainForm::~TMainForm()
     m_AuswertungsTab->Seite->ZeigeScheibe(nullptr);
     m_Datenquelle->SetAblauf(nullptr);
     m_Batch->SetAblauf(nullptr);
+    m_AuswertungsTab->Seite->SetModus(nullptr);
     delete m_Korrektur;
     m_Korrektur = nullptr;
     // They show the pass, which goes next.

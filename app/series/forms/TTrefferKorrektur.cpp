@@ -53,12 +53,9 @@ TTrefferKorrektur::TTrefferKorrektur(
     AbbruchAct = schuss->addAction("Abbruch");
 }
 
-TTrefferKorrektur::~TTrefferKorrektur()
-{
-    // The page outlives this object and must not call into a freed mode.
-    if (SchussmodusAktiv())
-        m_Seite.SetModus(nullptr);
-}
+// The page may be gone already (the window's children go in their own order): the owner
+// gives the page its standard mode back before it lets go of this object.
+TTrefferKorrektur::~TTrefferKorrektur() = default;
 
 TScheibe* TTrefferKorrektur::Scheibe() const
 {

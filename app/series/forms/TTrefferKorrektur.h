@@ -50,7 +50,8 @@ private:
 class TTrefferKorrektur : public QObject {
     Q_OBJECT
 public:
-    // Works on the target the workflow shows on the page; questions go through dienste.
+    // Works on the target the workflow shows on the page; questions go through dienste. The
+    // owner sets the page back to its standard mode before it destroys this object.
     TTrefferKorrektur(
         TAuswertungsSeite& seite, TAuswertungsAblauf& ablauf, TQtFensterDienste& dienste, QObject* parent = nullptr);
     ~TTrefferKorrektur() override;
