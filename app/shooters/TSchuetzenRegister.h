@@ -39,8 +39,10 @@ DbfFilter SuchFilter(const TSuchKriterien& kriterien);
 std::vector<std::unique_ptr<TSchuetze>> SchuetzenSuchen(TDataModule1& daten, const TSuchKriterien& kriterien);
 
 // Deletes the shooter with that OID and every archived card whose SOID is that OID (marked
-// deleted, flushed). A missing shooter is no error; its cards go all the same. Throws
-// EDbfError "Datensatz gesperrt !" when a record is locked elsewhere.
+// deleted, flushed). A missing shooter is no error; its cards go all the same. An OID of 0 or
+// less does nothing (SOID 0 marks the cards without a shooter). Throws EDbfError "Datensatz
+// gesperrt !" when a record is locked elsewhere; the cards before it are deleted then, the
+// shooter is not.
 void SchuetzeLoeschen(TDataModule1& daten, std::int32_t oid);
 
 // ---- CSV ----
@@ -55,7 +57,8 @@ std::string CsvZeile(const std::vector<std::string>& items, char trenner);
 // The items of one line: leading blanks and control characters skipped; a quoted item runs to
 // its closing quote (a doubled quote is one quote); any other item ends at the separator or
 // at the first blank or control character; blanks and control characters after an item are
-// skipped; a separator that ends the line adds an empty last item.
+// skipped; a separator that ends the line adds an empty last item. The separator is never
+// skipped as a control character, so with the tabulator empty items keep their place.
 std::vector<std::string> CsvZerlegen(std::string_view zeile, char trenner);
 
 // Writes the shooters into the file (deleted first; missing folders created): the header line
@@ -70,8 +73,11 @@ void CsvExportieren(const std::filesystem::path& datei, const std::vector<const 
 // dialog shows it: "start import:" + file, "Import:" + line for every line, "*** Error:" +
 // message for a line that fails (fewer than four items, ...; the import goes on), and
 // "Import beendet." at the end. The file is read as UTF-8 (with or without a byte-order mark)
-// or, where it is not valid UTF-8, as Windows-1252. Throws std::runtime_error file +
-// " existiert nich !" for a missing file. Returns the number of shooters added.
+// or, where it is not valid UTF-8, as Windows-1252. A line whose first name, surname and club
+// are all blank fails with "Keine Daten !", a line holding control characters (other than the
+// tabulator) fails too; an empty file, and a file that is no text (zero bytes, UTF-16), give
+// one "*** Error:" line and add nothing. Throws std::runtime_error file + " existiert nich !"
+// for a missing file. Returns the number of shooters added.
 int CsvImportieren(TDataModule1& daten, const std::filesystem::path& datei, char trenner, const std::string& bemerkung,
     const std::function<void(const std::string&)>& protokoll);
 
