@@ -261,7 +261,7 @@ void TAuswertungsAblauf::ScheibeAuswerten(const std::string& bilddatei)
     const SymmetrieAus symmetrie(m_Scanner, art == Bilddatei);
 
     m_Anzeige.ArchivierenMoeglich(false);
-    m_AktuelleScheibe->SetSOID(0); // the current shooter comes with the shooter register
+    m_AktuelleScheibe->SetSOID(m_SchuetzenOID);
     std::error_code fehler;
     fs::remove(programFolder() / "newimage.bmp", fehler);
     Logamsg("Auswertung gestartet");
@@ -453,7 +453,7 @@ void TAuswertungsAblauf::Archivieren()
             TScheibe& karte = *m_Streifen.Items(i);
             karte.SetDatum(datum);
             karte.SetBemerkung(bemerkung + "_" + std::to_string(i + 1));
-            karte.SetSOID(0);
+            karte.SetSOID(m_SchuetzenOID);
             karte.Save(ArchivTabelle());
         }
         m_Dienste.Meldung("Alle Scheiben gespeichert.");
@@ -479,7 +479,7 @@ void TAuswertungsAblauf::Archivieren()
         throw std::runtime_error("Abbruch durch Benutzer");
     scheibe->SetBemerkung(bemerkung);
     scheibe->SetDatum(datum);
-    scheibe->SetSOID(0);
+    scheibe->SetSOID(m_SchuetzenOID);
     scheibe->setOID(0);
     scheibe->Save(ArchivTabelle());
     scheibe->Notify();

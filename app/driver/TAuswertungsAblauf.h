@@ -110,6 +110,9 @@ public:
     // the sheet's combined card.
     int AntwortCode() const { return m_AntwortCode; }
     const std::string& AntwortText() const { return m_AntwortText; }
+    // The key of the current shooter, whose cards are evaluated and archived (0: none).
+    int SchuetzenOID() const { return m_SchuetzenOID; }
+    void SetSchuetzenOID(int oid) { m_SchuetzenOID = oid > 0 ? oid : 0; }
     // The input kind the operator chose (RMIII, Scanner, Bilddatei).
     int Ansteuerung() const { return m_Ansteuerung; }
     void SetAnsteuerung(int art) { m_Ansteuerung = art; }
@@ -174,6 +177,7 @@ private:
     TScheibe* m_StreifenGesamt = nullptr; // the sheet's combined card since it was last shown
     int m_Programmodus = FreiesSchiessen;
     int m_Ansteuerung = Bilddatei;
+    int m_SchuetzenOID = 0;
     bool m_AutoArchiv = false;
     bool m_Fernmodus = false;
     std::string m_Vorgabedatei;

@@ -78,6 +78,7 @@ TIntroSeite::TIntroSeite(QWidget* parent)
     links->addStretch();
 
     auto* rechts = new QVBoxLayout;
+    m_Rechts = rechts;
     auto* zuDaten = Knopf("Datenquelle", this, "IntroDatenquelleButton");
     auto* zuAuswertung = Knopf("Aus&wertung", this, "IntroAuswertungButton");
     SerieButton = Knopf("Serienerfassung", this, "IntroSerieButton");
@@ -100,6 +101,11 @@ TIntroSeite::TIntroSeite(QWidget* parent)
 }
 
 TIntroSeite::~TIntroSeite() = default;
+
+void TIntroSeite::SetSchuetzenAnzeige(QWidget* anzeige)
+{
+    m_Rechts->insertWidget(0, anzeige);
+}
 
 void TIntroSeite::BildZeigen(const QPixmap& bild)
 {

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 
 namespace riq {
 
@@ -31,6 +32,8 @@ public:
     QLabel* IntroImage = nullptr;
     QLabel* VersionLabel = nullptr;
     QLabel* CopyrightLabel = nullptr;
+    // Puts the current shooter's box at the top of the button column.
+    void SetSchuetzenAnzeige(QWidget* anzeige);
     // "Serienerfassung": usable in pass mode only.
     QPushButton* SerieButton = nullptr;
 
@@ -43,6 +46,8 @@ signals:
 
 private:
     void BildZeigen(const QPixmap& bild);
+
+    QVBoxLayout* m_Rechts = nullptr;
 };
 
 } // namespace riq

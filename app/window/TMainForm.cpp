@@ -27,6 +27,9 @@
 #include "TQtFensterDienste.h"
 #include "TRIQScanner.h"
 #include "TScheibenSetupFrame.h"
+#include "TSchuetze.h"
+#include "TSchuetzeForm.h"
+#include "TSchuetzenAnzeige.h"
 #include "TSerienPanel.h"
 #include "TSerienSeite.h"
 #include "TSerieneinstellungForm.h"
@@ -39,9 +42,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
@@ -161,6 +168,7 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
         m_Dienste->Fehler(QString::fromStdString(std::string("Das Archiv kann nicht geöffnet werden:\n") + e.what()
             + "\nScheiben können ausgewertet werden; archiviert wird erst, wenn die Tabellen wieder frei sind."));
     }
+    SchuetzenAufbauen();
     m_AuswertungsTab->Seite->ZielKnoepfeZuruecksetzen();
     m_Streifen->AlleZuruecksetzen();
 
@@ -288,6 +296,25 @@ void TMainForm::SerienSeitenAufbauen()
     });
 }
 
+void TMainForm::SchuetzenAufbauen()
+{
+    m_AktuellerSchuetze = std::make_unique<TSchuetze>();
+    m_SchuetzenBeobachter = std::make_shared<TRueckrufBeobachter>([this](ISubject&) { SchuetzeGeaendert(); });
+    m_AktuellerSchuetze->Attach(m_SchuetzenBeobachter);
+    m_SchuetzeForm = new TSchuetzeForm(*m_Daten, *m_Dienste, this);
+    m_SchuetzeForm->OnSelect = [this](TSchuetze* schuetze) { SchuetzeGewaehlt(schuetze); };
+    m_SchuetzenAnzeigeIntro = new TSchuetzenAnzeige(m_Intro);
+    m_Intro->SetSchuetzenAnzeige(m_SchuetzenAnzeigeIntro);
+    m_SchuetzenAnzeigeDaten = new TSchuetzenAnzeige(m_Datenquelle);
+    m_Datenquelle->SetSchuetzenAnzeige(m_SchuetzenAnzeigeDaten);
+    for (TSchuetzenAnzeige* anzeige : { m_SchuetzenAnzeigeIntro, m_SchuetzenAnzeigeDaten })
+        connect(anzeige, &TSchuetzenAnzeige::schuetzeGewaehlt, this, &TMainForm::SchuetzenDialogZeigen);
+    connect(m_AuswertungsTab, &TAuswertungsTab::schuetzeGewaehlt, this, &TMainForm::SchuetzenDialogZeigen);
+    setAcceptDrops(true);
+    SetCSVAktiv(false);
+    SchuetzeGeaendert();
+}
+
 void TMainForm::SeitenVerbinden()
 {
     const auto zeigen = [this](QWidget* seite) { return [this, seite] { PageControl1->setCurrentWidget(seite); }; };
@@ -353,6 +380,21 @@ void TMainForm::MenuesAufbauen()
         tAuswertungsDaten kopie = m_Streifen->Einstellungen();
         m_SchussbildExecute(&kopie);
     });
+    QMenu* schuetzen = datei->addMenu("Schützen");
+    CSVImportAct = schuetzen->addAction("CSV-Import", this, [this] {
+        m_SchuetzeForm->CSVSeiteZeigen();
+        SchuetzenDialogZeigen();
+    });
+    CSVExportAct = schuetzen->addAction("CSV-Export", this, [this] {
+        m_SchuetzeForm->CSVSeiteZeigen();
+        SchuetzenDialogZeigen();
+    });
+    schuetzen->addSeparator();
+    schuetzen->addAction("Alle löschen", this, &TMainForm::SchuetzenAlleLoeschen);
+    schuetzen->addAction("Datenbank reparieren", this, &TMainForm::SchuetzenReparieren);
+    QMenu* scheiben = datei->addMenu("Scheiben");
+    scheiben->addAction("Alle löschen", this, &TMainForm::ScheibenAlleLoeschen);
+    scheiben->addAction("Datenbank reparieren", this, &TMainForm::ScheibenReparieren);
     datei->addSeparator();
     datei->addAction("&Beenden", this, &QWidget::close);
 
@@ -390,6 +432,11 @@ void TMainForm::MenuesAufbauen()
     teiler->setCheckable(true);
     teiler->setChecked(true);
     connect(teiler, &QAction::toggled, seite, &TAuswertungsSeite::SetTeilerPanelSichtbar);
+    QAction* excel = DebugMenu->addAction("excel");
+    excel->setShortcut(QKeySequence("Ctrl+E"));
+    // The shortcut works while the debug menu is hidden too.
+    addAction(excel);
+    connect(excel, &QAction::triggered, this, [this] { SetCSVAktiv(!m_CSVAktiv); });
     DebugMenu->menuAction()->setVisible(false);
 
     QMenu* hilfe = menuBar()->addMenu("&Hilfe");
@@ -418,6 +465,129 @@ void TMainForm::SchussbildLaden()
     }
     m_SchussbildExecute = m_Schussbild.bind<TSchussbildExecute>("execute");
     SchussbildAct->setVisible(true);
+}
+
+// ---- the current shooter ----
+
+void TMainForm::SchuetzenDialogZeigen()
+{
+    m_SchuetzeForm->OnSelect = [this](TSchuetze* schuetze) { SchuetzeGewaehlt(schuetze); };
+    m_SchuetzeForm->SetModus(TSchuetzeForm::Einzelwahl);
+    m_SchuetzeForm->show();
+    m_SchuetzeForm->raise();
+    m_SchuetzeForm->activateWindow();
+}
+
+void TMainForm::SchuetzeGewaehlt(TSchuetze* schuetze)
+{
+    if (schuetze)
+        m_AktuellerSchuetze->Assign(schuetze);
+    m_SchuetzeForm->hide();
+}
+
+void TMainForm::SchuetzeGeaendert()
+{
+    const TSchuetze& schuetze = *m_AktuellerSchuetze;
+    m_SchuetzenAnzeigeIntro->Zeigen(&schuetze);
+    m_SchuetzenAnzeigeDaten->Zeigen(&schuetze);
+    m_Ablauf->SetSchuetzenOID(schuetze.OID());
+}
+
+void TMainForm::SetCSVAktiv(bool aktiv)
+{
+    m_CSVAktiv = aktiv;
+    CSVImportAct->setEnabled(aktiv);
+    CSVExportAct->setEnabled(aktiv);
+    m_SchuetzeForm->SetCSVAktiv(aktiv);
+}
+
+bool TMainForm::SchuetzeAblegbar(const QDropEvent& event) const
+{
+    if (!event.mimeData()->hasFormat(TSchuetzeForm::MimeTyp) || event.source() != m_SchuetzeForm->ListBox1)
+        return false;
+    // On the window itself, the start page and "Datenquelle" (with their "Schüt&ze" boxes),
+    // not on the pages that show cards.
+    const QWidget* ziel = childAt(event.position().toPoint());
+    for (const QWidget* w = ziel; w; w = w->parentWidget()) {
+        if (w == m_Intro || w == m_Datenquelle || w == m_AuswertungsTab->SchuetzeButton)
+            return true;
+        if (w == PageControl1)
+            return ziel == PageControl1 || !PageControl1->currentWidget()->isAncestorOf(ziel);
+    }
+    return true;
+}
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasFormat(TSchuetzeForm::MimeTyp) && event->source() == m_SchuetzeForm->ListBox1)
+        event->acceptProposedAction();
+}
+
+void TMainForm::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (SchuetzeAblegbar(*event))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void TMainForm::dropEvent(QDropEvent* event)
+{
+    if (!SchuetzeAblegbar(*event))
+        return;
+    event->acceptProposedAction();
+    SchuetzeGewaehlt(m_SchuetzeForm->AktuellerSchuetze());
+}
+
+// ---- table maintenance ----
+
+void TMainForm::SchuetzenAlleLoeschen()
+{
+    if (!m_Dienste->Warnfrage("Dies löscht ALLE Schützen !\nSind Sie sich wirklich sicher ?", "RIQ"))
+        return;
+    try {
+        m_Daten->AlleSchuetzenLoeschen();
+        m_AktuellerSchuetze->Assign(nullptr);
+        m_AktuellerSchuetze->setOID(0);
+        m_AktuellerSchuetze->Notify();
+    } catch (const std::exception& e) {
+        FehlerZeigen(Q(e.what()));
+    }
+}
+
+void TMainForm::ScheibenAlleLoeschen()
+{
+    if (!m_Dienste->Warnfrage("Dies löscht ALLE Scheiben !\nSind Sie sich wirklich sicher ?", "RIQ"))
+        return;
+    try {
+        m_Daten->AlleScheibenLoeschen();
+    } catch (const std::exception& e) {
+        FehlerZeigen(Q(e.what()));
+    }
+}
+
+void TMainForm::SchuetzenReparieren()
+{
+    if (!m_Dienste->Frage("Index neu erzeugen ?"))
+        return;
+    try {
+        m_Daten->SchuetzenReparieren();
+        m_Dienste->Hinweis("Index neu aufgebaut");
+    } catch (const std::exception& e) {
+        FehlerZeigen(Q(e.what()));
+    }
+}
+
+void TMainForm::ScheibenReparieren()
+{
+    if (!m_Dienste->Frage("Index neu erzeugen ?"))
+        return;
+    try {
+        m_Daten->ScheibenReparieren();
+        m_Dienste->Hinweis("Index neu aufgebaut");
+    } catch (const std::exception& e) {
+        FehlerZeigen(Q(e.what()));
+    }
 }
 
 void TMainForm::Einstellungen1Click()
@@ -488,12 +658,17 @@ void TMainForm::Erstaktivierung()
 {
     const fs::path fertig = programFolder() / "RIQsetup.done";
     const bool install = m_Argumente.size() > 1 && m_Argumente[1] == "/INSTALL";
+    bool ersterStart = false;
     if (!fs::exists(fertig) || install) {
         std::error_code fehler;
         fs::remove(fertig, fehler);
         if (!fs::exists(TRIQScanner::EinstellungsDatei()))
             ScannerIniAnlegen();
-        // The shooter register comes later; until then the first start asks nothing.
+        // The club's own shooter record: the operator may create it now, or later.
+        m_SchuetzeForm->SetModus(TSchuetzeForm::Einzelwahl);
+        m_SchuetzeForm->NeuerSchuetzeBeimZeigen();
+        m_Dienste->DialogAusfuehren(*m_SchuetzeForm);
+        ersterStart = true;
         QFile datei(QString::fromStdString(fertig.string()));
         if (datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
             datei.write(
@@ -501,6 +676,9 @@ void TMainForm::Erstaktivierung()
     }
 
     PageControl1->setCurrentWidget(m_Intro);
+    // Nobody is shooting yet: the operator is offered the register to pick the shooter.
+    if (!ersterStart && m_AktuellerSchuetze->IsEmpty())
+        SchuetzenDialogZeigen();
 
     const TIniFile einstellungen(TZielStreifen::EinstellungsDatei());
     const int modus = einstellungen.ReadInteger("Serie", "Modus", 0);

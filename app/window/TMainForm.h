@@ -14,6 +14,9 @@
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -34,6 +37,9 @@ class TObserverForm;
 class TQtFensterDienste;
 class TRIQScanner;
 class TScheibe;
+class TSchuetze;
+class TSchuetzeForm;
+class TSchuetzenAnzeige;
 class TSerienPanel;
 class TSerienSeite;
 class TTrefferKorrektur;
@@ -83,6 +89,13 @@ public:
     TAuswertungsAblauf& Ablauf() { return *m_Ablauf; }
 
     TZielStreifen& Streifen() { return *m_Streifen; }
+    // The shooter whose cards are evaluated and archived now (OID 0 or less: none).
+    TSchuetze& AktuellerSchuetze() { return *m_AktuellerSchuetze; }
+    // The shooter dialog "Schützendaten", bound to the current shooter.
+    TSchuetzeForm& SchuetzeForm() { return *m_SchuetzeForm; }
+    // The current shooter's boxes on the start page and the page "Datenquelle".
+    TSchuetzenAnzeige& SchuetzenAnzeigeIntro() { return *m_SchuetzenAnzeigeIntro; }
+    TSchuetzenAnzeige& SchuetzenAnzeigeDaten() { return *m_SchuetzenAnzeigeDaten; }
     // The pass of pass mode, from start-up to exit.
     TDurchgang& AktuellerDurchgang() { return *m_Durchgang; }
     // Hit correction on the evaluation page: its context menu and the shot mode.
@@ -138,6 +151,20 @@ public:
     // Activation (FormActivate): version line, batch menu; the first one also runs the first
     // start set-up and builds the sheet.
     void FormActivate();
+    // "Schüt&ze": the shooter dialog, not modal, picking the current shooter.
+    void SchuetzenDialogZeigen();
+    // The dialog's choice: the shooter becomes the current one (a copy), the dialog hides.
+    void SchuetzeGewaehlt(TSchuetze* schuetze);
+    // Whether the CSV commands of the shooters work (an export plug-in "CSV-Exports" was
+    // loaded; the debug entry "excel", Ctrl+E, toggles it).
+    void SetCSVAktiv(bool aktiv);
+    bool CSVAktiv() const { return m_CSVAktiv; }
+    // Menu "Datei": "Alle löschen" and "Datenbank reparieren" of the shooters and the cards,
+    // each after its question.
+    void SchuetzenAlleLoeschen();
+    void SchuetzenReparieren();
+    void ScheibenAlleLoeschen();
+    void ScheibenReparieren();
     // Menu "Serieneinstellung" (Einstellungen1): the pass length and the shots per card
     // offered for series.
     void Einstellungen1Click();
@@ -163,9 +190,14 @@ public:
     QAction* SchussbildAct = nullptr; // "Schussbildauswertung", only with schussbild.so
     QAction* BearbeitetesBildAct = nullptr; // "&Bearbeitetes Bild anzeigen"
     QAction* Einstellungen1 = nullptr; // "Serieneinstellung"
+    QAction* CSVImportAct = nullptr; // "Datei" → "Schützen" → "CSV-Import"
+    QAction* CSVExportAct = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* objekt, QEvent* event) override;
@@ -192,6 +224,10 @@ private:
     void SeitenAufbauen();
     void SeitenVerbinden();
     void SerienSeitenAufbauen();
+    void SchuetzenAufbauen();
+    // Whether a shooter dragged from the dialog may be dropped at this point of the window.
+    bool SchuetzeAblegbar(const QDropEvent& event) const;
+    void SchuetzeGeaendert();
     void MenuesAufbauen();
     void Erstaktivierung();
     // The editing rules of the whole window, from the settings frame's editing state.
@@ -228,6 +264,12 @@ private:
     TBatchSeite* m_Batch = nullptr;
     TSerienSeite* m_SerienSeite = nullptr;
     TSerienPanel* m_SerienPanel = nullptr;
+    std::unique_ptr<TSchuetze> m_AktuellerSchuetze;
+    std::shared_ptr<IObserver> m_SchuetzenBeobachter;
+    TSchuetzeForm* m_SchuetzeForm = nullptr;
+    TSchuetzenAnzeige* m_SchuetzenAnzeigeIntro = nullptr;
+    TSchuetzenAnzeige* m_SchuetzenAnzeigeDaten = nullptr;
+    bool m_CSVAktiv = false;
 
     int m_Durchgangstyp = 1;
     QString m_Befehlspuffer;

@@ -67,6 +67,7 @@ TDatenquelleSeite::TDatenquelleSeite(TModulListe& module, TQtFensterDienste& die
     links->addWidget(QuellenGroupBox);
     links->addWidget(AutomatischCheckBox);
     links->addStretch();
+    m_Links = links;
 
     auto* mitte = new QVBoxLayout;
     auto* einstellungen = new QGroupBox("Scheibeneinstellung", this);
@@ -320,6 +321,12 @@ void TDatenquelleSeite::ScannerGeaendert(bool symmetrisch)
         m_Dienste.Hinweis("Achtung\ndurch die Umsetzung des Scannerns wird\neine neue Scheibeneinstellung nötig !");
         emit nachVorne();
     }
+}
+
+void TDatenquelleSeite::SetSchuetzenAnzeige(QWidget* anzeige)
+{
+    // Below the input source and "automatisch", above the stretch.
+    m_Links->insertWidget(2, anzeige);
 }
 
 // ---- program mode and editing state ----

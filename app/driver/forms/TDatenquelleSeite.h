@@ -35,6 +35,9 @@ public:
     // module is the program's module list, dienste answers the page's dialogs; neither is
     // owned, both outlive the page.
     TDatenquelleSeite(TModulListe& module, TQtFensterDienste& dienste, QWidget* parent = nullptr);
+
+    // Puts the current shooter's box below the input source.
+    void SetSchuetzenAnzeige(QWidget* anzeige);
     ~TDatenquelleSeite() override;
 
     // The workflow the choices and the settings go to (not owned; null: none, the choices
@@ -122,6 +125,8 @@ protected:
 
 private:
     class TRahmenBeobachter;
+
+    QVBoxLayout* m_Links = nullptr;
 
     void FehlerZeigen(const std::exception& e);
 

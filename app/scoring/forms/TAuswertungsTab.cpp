@@ -60,11 +60,11 @@ TAuswertungsTab::TAuswertungsTab(bool debugKnopf, QWidget* parent)
     ScheibeButton->setToolTip("neue Scheibe auswerten");
     InsArchivBitBtn = Knopf("&archivieren", this, "InsArchivBitBtn");
     InsArchivBitBtn->setEnabled(false);
-    auto* schuetze = Knopf("Schüt&ze", this, "SchuetzeButton");
+    SchuetzeButton = Knopf("Schüt&ze", this, "SchuetzeButton");
+    SchuetzeButton->setToolTip("Schützen suchen und auswählen");
     KorrekturButton = Knopf("Trefferkorrektur", this, "KorrekturButton");
     KorrekturButton->setToolTip(
         "Treffer verschieben, setzen, bestätigen oder löschen (auch mit der rechten Maustaste auf der Scheibe)");
-    schuetze->setEnabled(false);
     DebugButton = Knopf("Debug", this, "DebugButton");
     DebugButton->setVisible(debugKnopf);
     m_IntroButton = Knopf("Zum &Intro", this, "AuswertungIntroButton");
@@ -73,7 +73,8 @@ TAuswertungsTab::TAuswertungsTab(bool debugKnopf, QWidget* parent)
     connect(m_IntroButton, &QPushButton::clicked, this, &TAuswertungsTab::introGewaehlt);
     connect(DebugButton, &QPushButton::clicked, this, &TAuswertungsTab::debugGewaehlt);
     connect(KorrekturButton, &QPushButton::clicked, this, &TAuswertungsTab::korrekturGewaehlt);
-    for (QPushButton* k : { ScheibeButton, InsArchivBitBtn, schuetze, KorrekturButton, DebugButton, m_IntroButton }) {
+    connect(SchuetzeButton, &QPushButton::clicked, this, &TAuswertungsTab::schuetzeGewaehlt);
+    for (QPushButton* k : { ScheibeButton, InsArchivBitBtn, SchuetzeButton, KorrekturButton, DebugButton, m_IntroButton }) {
         k->setMinimumSize(150, 36);
         rechts->addWidget(k);
         if (k == InsArchivBitBtn)
@@ -89,6 +90,7 @@ void TAuswertungsTab::BearbeitenZustandSetzen(bool bearbeiten)
 {
     ScheibeButton->setEnabled(!bearbeiten);
     KorrekturButton->setEnabled(!bearbeiten);
+    SchuetzeButton->setEnabled(!bearbeiten);
     if (bearbeiten)
         InsArchivBitBtn->setEnabled(false);
     m_IntroButton->setEnabled(!bearbeiten);

@@ -12,8 +12,8 @@ class TScheibe;
 class TZielStreifen;
 
 // The tab "Aus&wertung": the evaluation page (TAuswertungsSeite) with its column of buttons
-// "Scheibe", "&archivieren", "Schüt&ze" (still to come), "Trefferkorrektur" (the correction
-// menu of the target), "Debug" and "Zum &Intro". The buttons only report; the window runs what they stand for. What the
+// "Scheibe", "&archivieren", "Schüt&ze" (the shooter dialog), "Trefferkorrektur" (the
+// correction menu of the target), "Debug" and "Zum &Intro". The buttons only report; the window runs what they stand for. What the
 // page shows around the target (caption, information labels, the archive button) follows the
 // target and the sheet through ScheibeGeaendert and StreifenZeigen.
 class TAuswertungsTab : public QWidget {
@@ -40,6 +40,7 @@ public:
     QPushButton* InsArchivBitBtn = nullptr;
     QPushButton* DebugButton = nullptr;
     QPushButton* KorrekturButton = nullptr;
+    QPushButton* SchuetzeButton = nullptr;
 
 signals:
     // "Scheibe", "&archivieren", "Debug" and "Zum &Intro" were pressed.
@@ -48,6 +49,8 @@ signals:
     void debugGewaehlt();
     // "Trefferkorrektur": the correction menu opens at the button.
     void korrekturGewaehlt();
+    // "Schüt&ze": the shooter dialog opens.
+    void schuetzeGewaehlt();
     void introGewaehlt();
 
 private:

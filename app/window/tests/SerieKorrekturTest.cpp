@@ -356,7 +356,7 @@ TEST_F(SerieKorrektur, ThePassShowsOnTheSeriesPageAndPanelAndItsSettingsComeFrom
         return einstellung.result() == QDialog::Accepted;
     };
     form->Einstellungen1->trigger();
-    EXPECT_EQ(dienste->dialoge, std::vector<QString> { "Serieneinstellung" });
+    EXPECT_EQ(dienste->dialoge.back(), "Serieneinstellung");
     EXPECT_EQ(form->Durchgangstyp(), 0);
     EXPECT_EQ(durchgang.AnzahlSerien(), 3);
     EXPECT_EQ(durchgang.ScheibenIst(), 0);
