@@ -8,6 +8,7 @@
 #include "NumberText.h"
 #include "ProgramFolder.h"
 #include "Scannen.h"
+#include "Schuetzen.h"
 #include "VersionInfo.h"
 
 #include <clocale>
@@ -27,16 +28,18 @@ constexpr int exitOk = 0;
 constexpr int exitFehler = 1;
 constexpr int exitAufruf = 2;
 
-const char* const usage = "Aufruf:\n"
-                          "  riqcli auswerten [--typ LP|LG] [--schuss N] [--scheiben N] [--json] BILD...\n"
-                          "      wertet Luftpistolen-Scheiben (LP) oder Luftgewehr-Streifen (LG, --scheiben Scheiben\n"
-                          "      je Scan, Vorgabe 5) aus (BMP oder JPEG, 300 dpi)\n"
-                          "  riqcli archiv [--json] DATEI.dbf\n"
-                          "      listet die Scheiben einer Archivtabelle (Scheiben.dbf)\n"
-                          "  riqcli scannen --geraet NAME [--option NAME=WERT]... --breite CM --hoehe CM AUSGABE.bmp\n"
-                          "      scannt ein Bild mit 300 dpi ohne Fenster\n"
-                          "  riqcli version\n"
-                          "      zeigt die Version\n";
+const std::string usage
+    = std::string("Aufruf:\n"
+                  "  riqcli auswerten [--typ LP|LG] [--schuss N] [--scheiben N] [--json] BILD...\n"
+                  "      wertet Luftpistolen-Scheiben (LP) oder Luftgewehr-Streifen (LG, --scheiben Scheiben\n"
+                  "      je Scan, Vorgabe 5) aus (BMP oder JPEG, 300 dpi)\n"
+                  "  riqcli archiv [--json] DATEI.dbf\n"
+                  "      listet die Scheiben einer Archivtabelle (Scheiben.dbf)\n"
+                  "  riqcli scannen --geraet NAME [--option NAME=WERT]... --breite CM --hoehe CM AUSGABE.bmp\n"
+                  "      scannt ein Bild mit 300 dpi ohne Fenster\n")
+    + schuetzenAufruf
+    + "  riqcli version\n"
+      "      zeigt die Version\n";
 
 int aufrufFehler(const std::string& message)
 {
@@ -228,6 +231,8 @@ int main(int argc, char** argv)
         return archiv(args);
     if (befehl == "scannen")
         return scannenBefehl(args);
+    if (befehl == "schuetzen")
+        return schuetzenBefehl(args);
     if (befehl == "version")
         return version();
     if (befehl == "--help" || befehl == "-h" || befehl == "hilfe") {
