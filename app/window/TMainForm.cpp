@@ -44,13 +44,13 @@
 #include <QDate>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QMimeData>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QStatusBar>
@@ -501,18 +501,16 @@ void TMainForm::SetCSVAktiv(bool aktiv)
     m_SchuetzeForm->SetCSVAktiv(aktiv);
 }
 
-bool TMainForm::SchuetzeAblegbar(const QDropEvent& event) const
+bool TMainForm::SchuetzenAblageErlaubt(QPoint punkt, const QObject* quelle, const QMimeData& daten) const
 {
-    if (!event.mimeData()->hasFormat(TSchuetzeForm::MimeTyp) || event.source() != m_SchuetzeForm->ListBox1)
+    if (!daten.hasFormat(TSchuetzeForm::MimeTyp) || quelle != m_SchuetzeForm->ListBox1)
         return false;
-    // On the window itself, the start page and "Datenquelle" (with their "Schüt&ze" boxes),
-    // not on the pages that show cards.
-    const QWidget* ziel = childAt(event.position().toPoint());
+    const QWidget* ziel = childAt(punkt);
     for (const QWidget* w = ziel; w; w = w->parentWidget()) {
         if (w == m_Intro || w == m_Datenquelle || w == m_AuswertungsTab->SchuetzeButton)
             return true;
-        if (w == PageControl1)
-            return ziel == PageControl1 || !PageControl1->currentWidget()->isAncestorOf(ziel);
+        if (w == PageControl1->currentWidget())
+            return false;
     }
     return true;
 }
@@ -525,7 +523,7 @@ void TMainForm::dragEnterEvent(QDragEnterEvent* event)
 
 void TMainForm::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (SchuetzeAblegbar(*event))
+    if (SchuetzenAblageErlaubt(event->position().toPoint(), event->source(), *event->mimeData()))
         event->acceptProposedAction();
     else
         event->ignore();
@@ -533,7 +531,7 @@ void TMainForm::dragMoveEvent(QDragMoveEvent* event)
 
 void TMainForm::dropEvent(QDropEvent* event)
 {
-    if (!SchuetzeAblegbar(*event))
+    if (!SchuetzenAblageErlaubt(event->position().toPoint(), event->source(), *event->mimeData()))
         return;
     event->acceptProposedAction();
     SchuetzeGewaehlt(m_SchuetzeForm->AktuellerSchuetze());

@@ -17,6 +17,7 @@ class QAction;
 class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
+class QMimeData;
 class QLabel;
 class QMenu;
 class QTabWidget;
@@ -155,6 +156,10 @@ public:
     void SchuetzenDialogZeigen();
     // The dialog's choice: the shooter becomes the current one (a copy), the dialog hides.
     void SchuetzeGewaehlt(TSchuetze* schuetze);
+    // Whether a drop at this point of the window (its own coordinates), coming from quelle
+    // with these data, is a shooter from the dialog's list landing where it may: on the
+    // window, the start page, "Datenquelle" or a "Schüt&ze" button, not on the card pages.
+    bool SchuetzenAblageErlaubt(QPoint punkt, const QObject* quelle, const QMimeData& daten) const;
     // Whether the CSV commands of the shooters work (an export plug-in "CSV-Exports" was
     // loaded; the debug entry "excel", Ctrl+E, toggles it).
     void SetCSVAktiv(bool aktiv);
@@ -225,8 +230,6 @@ private:
     void SeitenVerbinden();
     void SerienSeitenAufbauen();
     void SchuetzenAufbauen();
-    // Whether a shooter dragged from the dialog may be dropped at this point of the window.
-    bool SchuetzeAblegbar(const QDropEvent& event) const;
     void SchuetzeGeaendert();
     void MenuesAufbauen();
     void Erstaktivierung();
