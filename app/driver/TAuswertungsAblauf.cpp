@@ -285,6 +285,9 @@ void TAuswertungsAblauf::ScheibeAuswerten(const std::string& bilddatei)
     }
 
     BildHolenUndAuswerten(datei);
+    // Every card of the sheet is the current shooter's.
+    for (int i = 0; i < m_Streifen.Count(); ++i)
+        m_Streifen.Items(i)->SetSOID(m_SchuetzenOID);
 
     m_Anzeige.AnzeigeNeuAufbauen();
     Logamsg("Auswertung beendet");

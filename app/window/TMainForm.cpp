@@ -432,11 +432,11 @@ void TMainForm::MenuesAufbauen()
     teiler->setCheckable(true);
     teiler->setChecked(true);
     connect(teiler, &QAction::toggled, seite, &TAuswertungsSeite::SetTeilerPanelSichtbar);
-    QAction* excel = DebugMenu->addAction("excel");
-    excel->setShortcut(QKeySequence("Ctrl+E"));
+    ExcelAct = DebugMenu->addAction("excel");
+    ExcelAct->setShortcut(QKeySequence("Ctrl+E"));
     // The shortcut works while the debug menu is hidden too.
-    addAction(excel);
-    connect(excel, &QAction::triggered, this, [this] { SetCSVAktiv(!m_CSVAktiv); });
+    addAction(ExcelAct);
+    connect(ExcelAct, &QAction::triggered, this, [this] { SetCSVAktiv(!m_CSVAktiv); });
     DebugMenu->menuAction()->setVisible(false);
 
     QMenu* hilfe = menuBar()->addMenu("&Hilfe");

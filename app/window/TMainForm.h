@@ -197,6 +197,7 @@ public:
     QAction* Einstellungen1 = nullptr; // "Serieneinstellung"
     QAction* CSVImportAct = nullptr; // "Datei" → "Schützen" → "CSV-Import"
     QAction* CSVExportAct = nullptr;
+    QAction* ExcelAct = nullptr; // debug "excel", Ctrl+E: the CSV switch
 
 protected:
     void closeEvent(QCloseEvent* event) override;
