@@ -1,13 +1,19 @@
-// The register's search over 10,000 shooters, as the dialog runs it on every "&Suche": the
+// The register's search over 10,000 shooters, as the dialog runs it on every "&Suche" (the
 // work handle opened on the register, the typed filter over every record in name order, and a
-// shooter made for each one found. The register lies in a temporary folder and stays open
-// throughout, as it does while RIQ runs (its tags are built once, when it opens).
+// shooter made for each one found), and the dialog's list filled with all of them. The
+// register lies in a temporary folder and stays open throughout, as it does while RIQ runs
+// (its tags are built once, when it opens).
 //
 //   build/bench/shooters_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "TDataModule1.h"
+#include "TQtFensterDienste.h"
+#include "TSchuetzeForm.h"
 #include "TSchuetzenRegister.h"
 #include "TempDir.h"
+
+#include <QApplication>
+#include <QListWidget>
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +87,33 @@ BENCHMARK_CAPTURE(BM_SchuetzenSuchen, vorname_und_verein, TSuchKriterien { "Wei"
 // No criteria: the list the dialog fills when it opens, every shooter made.
 BENCHMARK_CAPTURE(BM_SchuetzenSuchen, alle, TSuchKriterien {})->Unit(benchmark::kMillisecond);
 
+// The dialog's list filled with every shooter, as when it opens: the search, a row per shooter
+// and the club list, then one layout pass of the 40-pixel rows.
+void BM_ListeFuellen(benchmark::State& state)
+{
+    auto& r = register_();
+    TQtFensterDienste dienste;
+    TSchuetzeForm form(r.daten, dienste);
+    form.resize(1280, 800);
+    for (auto _ : state) {
+        form.ListeFuellen();
+        form.ListBox1->doItemsLayout();
+        benchmark::DoNotOptimize(form.Anzahl());
+    }
+    state.counters["zeilen"] = form.Anzahl();
+}
+BENCHMARK(BM_ListeFuellen)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // The dialog needs an application, never a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
