@@ -299,7 +299,12 @@ void TSchuetzeForm::SeitenAufbauen()
         connect(feld, &QLineEdit::textEdited, this, [this] { SearchButton->setDefault(true); });
     connect(SVereinEdit, &QComboBox::editTextChanged, this, [this] { SearchButton->setDefault(true); });
     for (QLineEdit* feld : { SchuetzeNameEdit, SchuetzeVornameEdit, SchuetzeBem1Edit, SchuetzeBem2Edit, VereinEdit })
-        connect(feld, &QLineEdit::textEdited, this, [this] { SaveButton->setDefault(true); });
+        connect(feld, &QLineEdit::textEdited, this, [this] {
+            // Typing with no shooter chosen begins a new one: "S&peichern" is there at once.
+            if (m_Zustand == Blaettern)
+                ZustandSetzen(NeuAnlegen);
+            SaveButton->setDefault(true);
+        });
 }
 
 // ---- modes and states ----
@@ -640,8 +645,12 @@ void TSchuetzeForm::showEvent(QShowEvent* event)
     }
     Seiten->setCurrentIndex(0);
     ListeFuellen();
-    if (Anzahl() == 0)
+    if (Anzahl() == 0) {
         ListBox1->setCurrentRow(-1);
+        // An empty register: the first thing to do is to enter a shooter.
+        Seiten->setCurrentIndex(1);
+        NewButtonClick();
+    }
 }
 
 void TSchuetzeForm::hideEvent(QHideEvent* event)

@@ -253,3 +253,21 @@ TEST_F(SchuetzeFormTest, AMemberListGoesOutAndComesBackThroughTheCsvPage)
     EXPECT_EQ(dienste.von("Hinweis").back(), "Importdatei:" + datei + ".fehlt existiert nicht !");
     EXPECT_EQ(form.Anzahl(), 4);
 }
+
+TEST_F(SchuetzeFormTest, AnEmptyRegisterOpensForANewShooterAndTypingBeginsOne)
+{
+    form.show();
+    EXPECT_EQ(form.Seiten->currentIndex(), 1);
+    EXPECT_EQ(form.Zustand(), TSchuetzeForm::NeuAnlegen);
+    form.close();
+
+    neu("Müller", "Anna");
+    form.show();
+    ASSERT_EQ(form.Zustand(), TSchuetzeForm::Blaettern);
+    form.Seiten->setCurrentIndex(1);
+    QTest::keyClicks(form.SchuetzeNameEdit, "Zander");
+    EXPECT_EQ(form.Zustand(), TSchuetzeForm::NeuAnlegen);
+    EXPECT_TRUE(form.SaveButton->isEnabled());
+    QTest::keyClick(form.SchuetzeNameEdit, Qt::Key_Return);
+    EXPECT_EQ(namen(), (std::vector<std::string> { "Müller", "Zander" }));
+}
