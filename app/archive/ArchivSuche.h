@@ -50,13 +50,14 @@ std::string DatumText(const std::optional<std::chrono::year_month_day>& datum);
 std::vector<TArchivZeile> ArchivSuchen(TDbfTable& handle, const TArchivKriterien& kriterien);
 
 // Marks the cards with these keys deleted (a key no longer there is skipped) and returns how
-// many were deleted. Throws EDbfError "Datensatz gesperrt !" when a record is locked elsewhere;
-// the cards before it stay deleted.
+// many were deleted. Seeks on the tag OID with scope and filter cleared, so no earlier search
+// hides a card, and leaves the handle there. Throws EDbfError "Datensatz gesperrt !" when a
+// record is locked elsewhere; the cards before it stay deleted.
 int ArchivKartenLoeschen(TDbfTable& handle, const std::vector<std::int32_t>& oids);
 
 // The card's original scan: program folder + "wettkampfscheiben/" + remark + ".jpg". A remark
-// that would lead outside that folder (a "/" or "\", "..", an empty remark or one that is a
-// drive or a control character) has no original: nothing then. The file need not exist.
+// that could lead outside that folder (one holding a "/", a "\", ".." or a control
+// character, or an empty one) has no original: nothing then. The file need not exist.
 std::optional<std::filesystem::path> OriginalBildPfad(const std::string& bemerkung);
 
 } // namespace riq

@@ -1,6 +1,7 @@
 #include "DbfFilter.h"
 
 #include "Cp1252.h"
+#include "DbfValue.h"
 
 namespace riq {
 
@@ -14,6 +15,13 @@ std::string upper(std::string_view cp1252)
     return text;
 }
 
+std::string_view withoutTrailingBlanks(std::string_view text)
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace
 
 DbfFilter fieldBeginsWithUpper(std::string field, std::string_view text)
@@ -22,6 +30,27 @@ DbfFilter fieldBeginsWithUpper(std::string field, std::string_view text)
         const std::string_view raw = record.Raw(record.Field(field));
         return raw.size() >= wanted.size() && upper(raw.substr(0, wanted.size())) == wanted;
     };
+}
+
+DbfFilter fieldEqualsUpper(std::string field, std::string_view text)
+{
+    std::string wanted = upper(withoutTrailingBlanks(utf8ToCp1252(text)));
+    return [field = std::move(field), wanted = std::move(wanted)](const TDbfRecord& record) {
+        const std::string_view raw = withoutTrailingBlanks(record.Raw(record.Field(field)));
+        if (raw.size() != wanted.size())
+            return false;
+        // runs once per record of a search: compare in place rather than build an upper copy
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            if (cp1252Upper(raw[i]) != wanted[i])
+                return false;
+        return true;
+    };
+}
+
+DbfFilter fieldDateEquals(std::string field, std::chrono::year_month_day date)
+{
+    return [field = std::move(field), date](
+               const TDbfRecord& record) { return parseDbfDate(record.Raw(record.Field(field))) == date; };
 }
 
 DbfFilter fieldEquals(std::string field, std::int64_t value)
