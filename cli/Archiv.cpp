@@ -3,6 +3,7 @@
 #include "TArchivScheibe.h"
 #include "TDbfTable.h"
 
+#include <algorithm>
 #include <ctime>
 #include <stdexcept>
 
@@ -25,7 +26,7 @@ std::string datumText(const std::optional<TScheibe::Zeitpunkt>& datum)
 
 } // namespace
 
-std::vector<ArchivKarte> archivLesen(const std::filesystem::path& tabelle)
+std::vector<ArchivKarte> archivLesen(const std::filesystem::path& tabelle, const TArchivKriterien& kriterien)
 {
     if (!std::filesystem::is_regular_file(tabelle))
         throw std::runtime_error("Archivtabelle nicht gefunden: " + tabelle.string());
@@ -33,12 +34,17 @@ std::vector<ArchivKarte> archivLesen(const std::filesystem::path& tabelle)
     table.ClearTagDefs();
     TScheibe::AddTags(table);
     table.Open(tabelle);
-    table.SetTag("OID");
+
+    auto zeilen = ArchivSuchen(table, kriterien);
+    if (kriterien.SOID <= 0 && !kriterien.Datum && kriterien.Bemerkung.empty())
+        std::reverse(zeilen.begin(), zeilen.end());
 
     std::vector<ArchivKarte> karten;
-    for (table.GoTop(); !table.Eof(); table.Skip(1)) {
+    karten.reserve(zeilen.size());
+    for (const TArchivZeile& zeile : zeilen) {
         TArchivScheibe scheibe;
-        if (!scheibe.Load(table, false))
+        scheibe.setOID(zeile.OID);
+        if (!scheibe.Load(table, true))
             continue;
         ArchivKarte karte;
         karte.oid = scheibe.OID();

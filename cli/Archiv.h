@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ArchivSuche.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -22,9 +24,11 @@ struct ArchivKarte {
     std::vector<ArchivSchuss> schuesse;
 };
 
-// The live cards of a "Scheiben.dbf" in the order of the tag OID. Opens the table exclusively,
-// as the main program does, so it fails with a message while RIQ has it open. Throws
-// std::runtime_error for a missing, damaged or locked table; the file is never written.
-std::vector<ArchivKarte> archivLesen(const std::filesystem::path& tabelle);
+// The live cards of a "Scheiben.dbf" that match, found as the archive page finds them: newest
+// key first, or in key order (as riqcli has always listed the whole archive) when no criterion
+// is given. Opens the table exclusively, as the main program does, so it fails with a message
+// while RIQ has it open. Throws std::runtime_error for a missing, damaged or locked table; the
+// file is never written.
+std::vector<ArchivKarte> archivLesen(const std::filesystem::path& tabelle, const TArchivKriterien& kriterien = {});
 
 } // namespace riq::cli

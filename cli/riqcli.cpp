@@ -33,8 +33,9 @@ const std::string usage
                   "  riqcli auswerten [--typ LP|LG] [--schuss N] [--scheiben N] [--json] BILD...\n"
                   "      wertet Luftpistolen-Scheiben (LP) oder Luftgewehr-Streifen (LG, --scheiben Scheiben\n"
                   "      je Scan, Vorgabe 5) aus (BMP oder JPEG, 300 dpi)\n"
-                  "  riqcli archiv [--json] DATEI.dbf\n"
-                  "      listet die Scheiben einer Archivtabelle (Scheiben.dbf)\n"
+                  "  riqcli archiv [--json] [--schuetze OID] [--datum TT.MM.JJJJ] [--bemerkung TEXT] DATEI.dbf\n"
+                  "      listet die Scheiben einer Archivtabelle (Scheiben.dbf); mit Suchkriterien wie die\n"
+                  "      Archivseite die passenden, neueste zuerst (Bemerkung als Ganzes, Groß/klein egal)\n"
                   "  riqcli scannen --geraet NAME [--option NAME=WERT]... --breite CM --hoehe CM AUSGABE.bmp\n"
                   "      scannt ein Bild mit 300 dpi ohne Fenster\n")
     + schuetzenAufruf
@@ -158,21 +159,47 @@ int auswerten(const std::vector<std::string>& args)
 int archiv(const std::vector<std::string>& args)
 {
     bool json = false;
+    TArchivKriterien kriterien;
     std::vector<std::string> dateien;
-    for (const auto& arg : args) {
-        if (arg == "--json")
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        const auto wert = [&]() -> std::optional<std::string> {
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            return args[++i];
+        };
+        if (arg == "--json") {
             json = true;
-        else if (arg.starts_with("--"))
+        } else if (arg == "--schuetze") {
+            const auto v = wert();
+            const auto oid = v ? StrToInt(*v) : std::nullopt;
+            if (!oid || *oid < 1)
+                return aufrufFehler("--schuetze erwartet die Nummer (OID) eines Schützen");
+            kriterien.SOID = *oid;
+        } else if (arg == "--datum") {
+            const auto v = wert();
+            if (!v)
+                return aufrufFehler("--datum erwartet ein Datum TT.MM.JJJJ");
+            kriterien.Datum = DatumLesen(*v);
+            if (!kriterien.Datum)
+                return aufrufFehler("'" + *v + "' ist kein gültiges Datum (TT.MM.JJJJ)");
+        } else if (arg == "--bemerkung") {
+            const auto v = wert();
+            if (!v)
+                return aufrufFehler("--bemerkung erwartet einen Text");
+            kriterien.Bemerkung = *v;
+        } else if (arg.starts_with("--")) {
             return aufrufFehler("unbekannte Option " + arg);
-        else
+        } else {
             dateien.push_back(arg);
+        }
     }
     if (dateien.size() != 1)
         return aufrufFehler("archiv erwartet genau eine Tabelle (Scheiben.dbf)");
 
     std::vector<ArchivKarte> karten;
     try {
-        karten = archivLesen(dateien.front());
+        karten = archivLesen(dateien.front(), kriterien);
     } catch (const std::exception& e) {
         std::cerr << "riqcli: " << e.what() << "\n";
         return exitFehler;

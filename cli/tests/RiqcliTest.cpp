@@ -181,3 +181,51 @@ TEST_F(Riqcli, ListsTheLiveCardsOfAnArchiveInKeyOrder)
     EXPECT_EQ(test::readFile(s_ordner->path() / "kaputt.dbf").size(), 4u); // never written
     EXPECT_EQ(riqcli("archiv fehlt.dbf").status, 1);
 }
+
+TEST_F(Riqcli, SearchesTheArchiveAsTheArchivePageDoes)
+{
+    const auto daten = s_ordner->path() / "suche";
+    {
+        TDataModule1 modul;
+        modul.open(daten);
+        // noon, so the local calendar day is the one meant in every time zone
+        const auto tag
+            = [](int d) { return std::chrono::sys_days { std::chrono::year(2014) / 2 / d } + std::chrono::hours(12); };
+        const struct {
+            int soid;
+            int datum;
+            const char* bemerkung;
+        } karten[] = { { 7, 1, "Training" }, { 8, 1, "Training 2" }, { 7, 2, "training" }, { 7, 1, "Liga \"A\"" } };
+        for (const auto& k : karten) {
+            TArchivScheibe karte(1);
+            karte.SetSOID(k.soid);
+            karte.SetDatum(tag(k.datum));
+            karte.SetBemerkung(k.bemerkung);
+            karte.NeuerSchuss("", false, 90, 9.5);
+            karte.Save(modul.ArchivCBTable);
+        }
+    }
+    const std::pair<const char*, std::vector<double>> faelle[] = {
+        { "", { 1, 2, 3, 4 } }, // no criterion: key order, as before
+        { "--schuetze 7", { 4, 3, 1 } },
+        { "--datum 1.2.2014", { 4, 2, 1 } },
+        { "--bemerkung training", { 3, 1 } },
+        { "--bemerkung 'liga \"a\"'", { 4 } },
+        { "--schuetze 7 --datum 01.02.2014 --bemerkung TRAINING", { 1 } },
+    };
+    for (const auto& [kriterien, oids] : faelle) {
+        const auto lauf = riqcli("archiv --json " + std::string(kriterien) + " suche/Scheiben.dbf");
+        EXPECT_EQ(lauf.status, 0) << kriterien;
+        EXPECT_EQ(zahlen(lauf.ausgabe, "oid"), oids) << kriterien;
+    }
+    EXPECT_NE(
+        riqcli("archiv --datum 1.2.2014 suche/Scheiben.dbf").ausgabe.find("Scheibe 4 vom 01.02.2014, Typ 1, Schütze 7"),
+        std::string::npos);
+
+    for (const char* falsch : { "--datum 31.2.2014", "--datum heute", "--datum", "--schuetze", "--schuetze x",
+             "--schuetze -3", "--bemerkung" })
+        EXPECT_EQ(riqcli("archiv " + std::string(falsch) + " suche/Scheiben.dbf").status, 2) << falsch;
+    const auto meldung = test::befehlAusfuehren(
+        "cd '" + s_ordner->path().string() + "' && ./riqcli archiv --datum 31.2.2014 suche/Scheiben.dbf 2>&1");
+    EXPECT_NE(meldung.ausgabe.find("'31.2.2014' ist kein gültiges Datum"), std::string::npos) << meldung.ausgabe;
+}
