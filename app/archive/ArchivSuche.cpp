@@ -38,9 +38,9 @@ private:
     TDbfTable& m_handle;
 };
 
-std::int32_t schluessel(const TDbfTable& handle, const char* feld)
+std::int32_t schluessel(const TDbfRecord& satz, const char* feld, const TDbfTable& handle)
 {
-    const std::int64_t wert = handle.FieldAsInteger(feld);
+    const std::int64_t wert = satz.AsInteger(feld);
     if (wert < std::numeric_limits<std::int32_t>::min() || wert > std::numeric_limits<std::int32_t>::max())
         throw EDbfError(
             "Der Schlüssel " + std::to_string(wert) + " in " + handle.FileName().string() + " ist zu groß.");
@@ -127,12 +127,13 @@ std::vector<TArchivZeile> ArchivSuchen(TDbfTable& handle, const TArchivKriterien
 
     std::vector<TArchivZeile> zeilen;
     for (handle.GoTop(); !handle.Eof(); handle.Skip(1)) {
+        const TDbfRecord satz = handle.Record();
         TArchivZeile zeile;
-        zeile.OID = schluessel(handle, "OID");
-        zeile.Datum = handle.FieldAsDate("Datum");
-        zeile.Typ = static_cast<int>(handle.FieldAsInteger("TYP"));
-        zeile.SOID = schluessel(handle, "SOID");
-        zeile.Bemerkung = handle.FieldAsString("Bemerkung");
+        zeile.OID = schluessel(satz, "OID", handle);
+        zeile.Datum = satz.AsDate("Datum");
+        zeile.Typ = static_cast<int>(satz.AsInteger("TYP"));
+        zeile.SOID = schluessel(satz, "SOID", handle);
+        zeile.Bemerkung = satz.AsString("Bemerkung");
         zeilen.push_back(std::move(zeile));
     }
     // the tag SOID orders a shooter's cards by record, not by key

@@ -36,14 +36,15 @@ DbfFilter fieldEqualsUpper(std::string field, std::string_view text)
 {
     std::string wanted = upper(withoutTrailingBlanks(utf8ToCp1252(text)));
     return [field = std::move(field), wanted = std::move(wanted)](const TDbfRecord& record) {
-        const std::string_view raw = withoutTrailingBlanks(record.Raw(record.Field(field)));
-        if (raw.size() != wanted.size())
+        const std::string_view raw = record.Raw(record.Field(field));
+        if (raw.size() < wanted.size())
             return false;
-        // runs once per record of a search: compare in place rather than build an upper copy
-        for (std::size_t i = 0; i < raw.size(); ++i)
+        // runs for every record of a search: most differ in the first characters, so compare
+        // those in place before looking at the padding
+        for (std::size_t i = 0; i < wanted.size(); ++i)
             if (cp1252Upper(raw[i]) != wanted[i])
                 return false;
-        return true;
+        return withoutTrailingBlanks(raw.substr(wanted.size())).empty();
     };
 }
 
