@@ -85,8 +85,9 @@ TIntroSeite::TIntroSeite(QWidget* parent)
     auto* zuSerie = SerieButton;
     auto* zuWettkampf = Knopf("Wett&kampf", this, "IntroWettkampfButton");
     auto* zuArchiv = Knopf("Archi&v", this, "IntroArchivButton");
-    for (QPushButton* k : { zuSerie, zuWettkampf, zuArchiv })
+    for (QPushButton* k : { zuSerie, zuWettkampf })
         k->setEnabled(false);
+    connect(zuArchiv, &QPushButton::clicked, this, &TIntroSeite::archivGewaehlt);
     connect(zuDaten, &QPushButton::clicked, this, &TIntroSeite::datenquelleGewaehlt);
     connect(zuAuswertung, &QPushButton::clicked, this, &TIntroSeite::auswertungGewaehlt);
     connect(zuSerie, &QPushButton::clicked, this, &TIntroSeite::serieGewaehlt);

@@ -41,8 +41,9 @@ signals:
     // "Datenquelle" and "Aus&wertung" were pressed.
     void datenquelleGewaehlt();
     void auswertungGewaehlt();
-    // "Serienerfassung" was pressed.
+    // "Serienerfassung" and "Archi&v" were pressed.
     void serieGewaehlt();
+    void archivGewaehlt();
 
 private:
     void BildZeigen(const QPixmap& bild);

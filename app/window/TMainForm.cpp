@@ -12,6 +12,9 @@
 #include "ProgramFolder.h"
 #include "ScheibenCodes.h"
 #include "TArchivEintragForm.h"
+#include "TArchivForm.h"
+#include "TArchivScheibe.h"
+#include "TArchivSeite.h"
 #include "TAuswertungsSeite.h"
 #include "TAuswertungsTab.h"
 #include "TBatchSeite.h"
@@ -169,6 +172,7 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
             + "\nScheiben können ausgewertet werden; archiviert wird erst, wenn die Tabellen wieder frei sind."));
     }
     SchuetzenAufbauen();
+    ArchivAufbauen();
     m_AuswertungsTab->Seite->ZielKnoepfeZuruecksetzen();
     m_Streifen->AlleZuruecksetzen();
 
@@ -217,6 +221,9 @@ TMainForm::~TMainForm()
     // They show the pass, which goes next.
     delete m_SerienSeite;
     delete m_SerienPanel;
+    // Its table handle belongs to the tables' engine, which goes with the data module.
+    delete m_ArchivSeite;
+    m_ArchivSeite = nullptr;
     m_Ablauf.reset();
     m_Durchgang.reset();
     m_Streifen.reset();
@@ -240,11 +247,8 @@ void TMainForm::SeitenAufbauen()
     PageControl1->addTab(m_AuswertungsTab, "Aus&wertung");
 
     WettkampfTabSheet = new QWidget(this);
-    ArchivTabSheet = new QWidget(this);
     PageControl1->addTab(WettkampfTabSheet, "Wett&kampf");
-    PageControl1->addTab(ArchivTabSheet, "Archi&v");
-    for (QWidget* seite : { WettkampfTabSheet, ArchivTabSheet })
-        PageControl1->setTabEnabled(PageControl1->indexOf(seite), false);
+    PageControl1->setTabEnabled(PageControl1->indexOf(WettkampfTabSheet), false);
 
     m_Batch = new TBatchSeite(*m_Dienste, this);
     PageControl1->addTab(m_Batch, "Batchmode");
@@ -313,6 +317,71 @@ void TMainForm::SchuetzenAufbauen()
     setAcceptDrops(true);
     SetCSVAktiv(false);
     SchuetzeGeaendert();
+}
+
+void TMainForm::ArchivAufbauen()
+{
+    m_ArchivScheibe = std::make_unique<TArchivScheibe>(1);
+    m_ArchivSeite = new TArchivSeite(*m_Daten, *m_Dienste, this);
+    ArchivTabSheet = m_ArchivSeite;
+    PageControl1->insertTab(PageControl1->indexOf(WettkampfTabSheet) + 1, m_ArchivSeite, "Archi&v");
+    m_ArchivForm = new TArchivForm(*m_Dienste, this);
+
+    connect(m_Intro, &TIntroSeite::archivGewaehlt, this, [this] { PageControl1->setCurrentWidget(m_ArchivSeite); });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] {
+        if (m_ArchivSeite && PageControl1->currentWidget() == m_ArchivSeite)
+            m_ArchivSeite->Aktivieren();
+    });
+    connect(m_ArchivSeite, &TArchivSeite::karteOeffnen, this, &TMainForm::ArchivKarteOeffnen);
+    connect(m_ArchivSeite, &TArchivSeite::introGewaehlt, this, [this] { PageControl1->setCurrentWidget(m_Intro); });
+    connect(m_ArchivSeite, &TArchivSeite::schuetzeWaehlen, this, [this] {
+        // The dialog picks the shooter of the search once, then serves the current shooter again.
+        m_ArchivSeite->SetSuchSchuetze(0, {});
+        m_SchuetzeForm->OnSelect = [this](TSchuetze* schuetze) {
+            m_ArchivSeite->SetSuchSchuetze(
+                schuetze ? schuetze->OID() : 0, schuetze ? QString::fromStdString(schuetze->Name()) : QString());
+            m_SchuetzeForm->hide();
+            m_SchuetzeForm->OnSelect = [this](TSchuetze* s) { SchuetzeGewaehlt(s); };
+            m_ArchivSeite->SearchButtonClick();
+        };
+        m_SchuetzeForm->SetModus(TSchuetzeForm::Einzelwahl);
+        m_SchuetzeForm->show();
+        m_SchuetzeForm->raise();
+    });
+}
+
+void TMainForm::ArchivKarteOeffnen(std::int32_t oid)
+{
+    TArchivScheibe& karte = *m_ArchivScheibe;
+    try {
+        karte.setOID(oid);
+        // A key no longer in the table leaves the card as it was.
+        karte.Load(m_Daten->ArchivCBTable, true);
+    } catch (const std::exception& e) {
+        FehlerZeigen(Q(e.what()));
+        return;
+    }
+    ZeigeScheibe(&karte);
+    karte.Notify();
+
+    TSchuetze& schuetze = *m_AktuellerSchuetze;
+    schuetze.setOID(karte.SOID());
+    bool geladen = false;
+    try {
+        geladen = karte.SOID() > 0 && schuetze.Load(m_Daten->SchuetzeCBTable, true);
+    } catch (const std::exception& e) {
+        Logamsg(e.what());
+    }
+    if (!geladen) {
+        schuetze.Assign(nullptr);
+        schuetze.setOID(0);
+    }
+    schuetze.Notify();
+
+    m_ArchivForm->SetRingauswertung(m_Streifen->Einstellungen().RingAuswertung);
+    m_ArchivForm->Zeigen(karte);
+    m_ArchivForm->show();
+    m_ArchivForm->raise();
 }
 
 void TMainForm::SeitenVerbinden()

@@ -26,6 +26,9 @@ namespace riq {
 
 class ISubject;
 class TArchivEintragForm;
+class TArchivForm;
+class TArchivScheibe;
+class TArchivSeite;
 class TAuswertungsTab;
 class TBatchSeite;
 class TBildanzeigeForm;
@@ -117,6 +120,11 @@ public:
     TDatenquelleSeite& DatenquelleSeite() { return *m_Datenquelle; }
     TAuswertungsTab& AuswertungsTab() { return *m_AuswertungsTab; }
     TBatchSeite& BatchSeite() { return *m_Batch; }
+    // "Archi&v" (the tab ArchivTabSheet) and the card window "Archiv".
+    TArchivSeite& ArchivSeite() { return *m_ArchivSeite; }
+    TArchivForm& ArchivForm() { return *m_ArchivForm; }
+    // The object archived cards are opened into.
+    TArchivScheibe& ArchivScheibe() { return *m_ArchivScheibe; }
     // "Serienerfassung" (the tab SerieTabSheet, shown in pass mode) and the series panel
     // "Serienauswertung" of the evaluation page.
     TSerienSeite& SerienSeite() { return *m_SerienSeite; }
@@ -152,6 +160,9 @@ public:
     // Activation (FormActivate): version line, batch menu; the first one also runs the first
     // start set-up and builds the sheet.
     void FormActivate();
+    // A double click on an archived card: it is loaded and shown on the evaluation page and in
+    // the window "Archiv", and its shooter becomes the current shooter (none when he is gone).
+    void ArchivKarteOeffnen(std::int32_t oid);
     // "Schüt&ze": the shooter dialog, not modal, picking the current shooter.
     void SchuetzenDialogZeigen();
     // The dialog's choice: the shooter becomes the current one (a copy), the dialog hides.
@@ -185,7 +196,7 @@ public:
     QWidget* SerieTabSheet = nullptr; // the series page
     // Pages of work still to come: present, but not yet usable.
     QWidget* WettkampfTabSheet = nullptr;
-    QWidget* ArchivTabSheet = nullptr;
+    QWidget* ArchivTabSheet = nullptr; // the archive page
     QLabel* StatusTreffer = nullptr; // status bar panel 0
     QLabel* StatusLage = nullptr; // panel 1
     QAction* neueScheibeAct = nullptr;
@@ -231,6 +242,7 @@ private:
     void SeitenVerbinden();
     void SerienSeitenAufbauen();
     void SchuetzenAufbauen();
+    void ArchivAufbauen();
     void SchuetzeGeaendert();
     void MenuesAufbauen();
     void Erstaktivierung();
@@ -271,6 +283,9 @@ private:
     std::unique_ptr<TSchuetze> m_AktuellerSchuetze;
     std::shared_ptr<IObserver> m_SchuetzenBeobachter;
     TSchuetzeForm* m_SchuetzeForm = nullptr;
+    TArchivSeite* m_ArchivSeite = nullptr;
+    TArchivForm* m_ArchivForm = nullptr;
+    std::unique_ptr<TArchivScheibe> m_ArchivScheibe;
     TSchuetzenAnzeige* m_SchuetzenAnzeigeIntro = nullptr;
     TSchuetzenAnzeige* m_SchuetzenAnzeigeDaten = nullptr;
     bool m_CSVAktiv = false;
