@@ -6,6 +6,7 @@
 #include "TDurchgang.h"
 #include "TQtFensterDienste.h"
 #include "TSerie.h"
+#include "TStatistikForm.h"
 #include "TTrefferTabelle.h"
 
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 namespace riq {
 
@@ -62,6 +64,8 @@ TSerienSeite::TSerienSeite(TDurchgang& durchgang, TQtFensterDienste& dienste, QW
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(ScheibeLoeschenButton);
     knoepfe->addWidget(NeuerDurchgangButton);
+    BitBtn20 = Knopf("Aus&druck", this, "BitBtn20");
+    knoepfe->addWidget(BitBtn20);
     knoepfe->addStretch();
     links->addLayout(knoepfe);
     mitte->addLayout(links, 1);
@@ -89,6 +93,7 @@ TSerienSeite::TSerienSeite(TDurchgang& durchgang, TQtFensterDienste& dienste, QW
         [this](QListWidgetItem* zeile) { ZeileDoppelklick(ScheibenListe->row(zeile)); });
     connect(ScheibeLoeschenButton, &QPushButton::clicked, this, &TSerienSeite::ScheibeLoeschen);
     connect(NeuerDurchgangButton, &QPushButton::clicked, this, &TSerienSeite::NeuerDurchgang);
+    connect(BitBtn20, &QPushButton::clicked, this, &TSerienSeite::BitBtn20Click);
 
     Aktualisieren();
     m_Beobachter = std::make_shared<TRueckrufBeobachter>([this](ISubject&) { Aktualisieren(); });
@@ -203,6 +208,21 @@ void TSerienSeite::NeuerDurchgang()
             return;
         m_Durchgang.Zuruecksetzen();
         emit durchgangZurueckgesetzt();
+    } catch (const std::exception& e) {
+        m_Dienste.Fehler(QString::fromStdString(e.what()));
+    }
+}
+
+void TSerienSeite::BitBtn20Click()
+{
+    try {
+        const TSerie* serie = m_Durchgang.Serien(SerienTabs->currentIndex());
+        if (!serie || serie->Count() == 0)
+            throw std::runtime_error("Serie \"leer\" !");
+        auto form = TStatistikForm::AusSerie(*serie, m_Dienste, this);
+        form->SetRingauswertung(m_Ringauswertung);
+        form->SetDruck(m_StatistikDruck);
+        m_Dienste.DialogAusfuehren(*form);
     } catch (const std::exception& e) {
         m_Dienste.Fehler(QString::fromStdString(e.what()));
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TStatistikForm.h"
+
 #include <QWidget>
 
 #include <memory>
@@ -38,6 +40,9 @@ public:
     int GewaehlteSerie() const;
     // Reads the pass again: tabs (as many as it has series), labels, slots and table.
     void Aktualisieren();
+    // How the statistics window opened by "Aus&druck" prints; without one its printing stays
+    // disabled.
+    void SetStatistikDruck(TStatistikForm::TDruck druck) { m_StatistikDruck = std::move(druck); }
 
     QTabBar* SerienTabs = nullptr;
     QLabel* SerieLabel = nullptr;
@@ -51,6 +56,7 @@ public:
     TTrefferTabelle* RingTabelle = nullptr;
     QPushButton* ScheibeLoeschenButton = nullptr;
     QPushButton* NeuerDurchgangButton = nullptr;
+    QPushButton* BitBtn20 = nullptr; // "Aus&druck"
 
 signals:
     // A filled slot was double-clicked: the window shows this card of the series.
@@ -67,6 +73,9 @@ public slots:
     void ScheibeLoeschen();
     // "Neuen Durchgang": after a Yes, empties the whole pass.
     void NeuerDurchgang();
+    // "Aus&druck": the statistics window for the chosen series, run modally; an empty series
+    // is reported as "Serie \"leer\" !".
+    void BitBtn20Click();
 
 private:
     void ZeileDoppelklick(int zeile);
@@ -75,6 +84,7 @@ private:
     TDurchgang& m_Durchgang;
     TQtFensterDienste& m_Dienste;
     int m_Ringauswertung = 0;
+    TStatistikForm::TDruck m_StatistikDruck;
     std::shared_ptr<TRueckrufBeobachter> m_Beobachter;
 };
 
