@@ -36,6 +36,7 @@
 #include "TSerienPanel.h"
 #include "TSerienSeite.h"
 #include "TSerieneinstellungForm.h"
+#include "TStatistikForm.h"
 #include "TSysLogClient.h"
 #include "TTrefferKorrektur.h"
 #include "TVersionDialogForm.h"
@@ -333,6 +334,7 @@ void TMainForm::ArchivAufbauen()
             m_ArchivSeite->Aktivieren();
     });
     connect(m_ArchivSeite, &TArchivSeite::karteOeffnen, this, &TMainForm::ArchivKarteOeffnen);
+    connect(m_ArchivSeite, &TArchivSeite::statistikGewuenscht, this, &TMainForm::StatistikZeigen);
     connect(m_ArchivSeite, &TArchivSeite::introGewaehlt, this, [this] { PageControl1->setCurrentWidget(m_Intro); });
     connect(m_ArchivSeite, &TArchivSeite::schuetzeWaehlen, this, [this] {
         // The dialog picks the shooter of the search once, then serves the current shooter again.
@@ -348,6 +350,20 @@ void TMainForm::ArchivAufbauen()
         m_SchuetzeForm->show();
         m_SchuetzeForm->raise();
     });
+}
+
+void TMainForm::StatistikZeigen()
+{
+    std::vector<TStatistikAuswahl> zeilen;
+    for (const TArchivSeite::TAuswahl& a : m_ArchivSeite->Auswahl())
+        zeilen.push_back({ a.OID, a.SOID });
+    try {
+        auto statistik = TStatistikForm::AusArchiv(*m_Daten, zeilen, *m_Dienste, this);
+        statistik->SetRingauswertung(m_Streifen->Einstellungen().RingAuswertung);
+        m_Dienste->DialogAusfuehren(*statistik);
+    } catch (const std::exception& e) {
+        FehlerZeigen(Q(e.what()));
+    }
 }
 
 void TMainForm::ArchivKarteOeffnen(std::int32_t oid)

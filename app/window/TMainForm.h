@@ -163,6 +163,9 @@ public:
     // A double click on an archived card: it is loaded and shown on the evaluation page and in
     // the window "Archiv", and its shooter becomes the current shooter (none when he is gone).
     void ArchivKarteOeffnen(std::int32_t oid);
+    // "S&tatistik" of the archive page: the window "Statistik" with the selected cards;
+    // "Keine Scheiben für Statistik ausgewählt !" without any.
+    void StatistikZeigen();
     // "Schüt&ze": the shooter dialog, not modal, picking the current shooter.
     void SchuetzenDialogZeigen();
     // The dialog's choice: the shooter becomes the current one (a copy), the dialog hides.

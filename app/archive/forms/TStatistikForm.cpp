@@ -97,6 +97,8 @@ TStatistikForm::TStatistikForm(TQtFensterDienste& dienste, QWidget* parent)
     links->addWidget(SekmentPanel);
 
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    // German whether or not Qt's own translation is there.
+    knoepfe->button(QDialogButtonBox::Close)->setText("Schließen");
     links->addWidget(knoepfe);
 
     auto* linkeSpalte = new QWidget(this);

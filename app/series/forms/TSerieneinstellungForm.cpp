@@ -89,6 +89,7 @@ TSerieneinstellungForm::TSerieneinstellungForm(TDurchgang& durchgang, TQtFenster
 
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     knoepfe->button(QDialogButtonBox::Ok)->setObjectName("OKButton");
+    knoepfe->button(QDialogButtonBox::Cancel)->setText("Abbrechen");
     layout->addWidget(knoepfe);
     connect(knoepfe, &QDialogButtonBox::accepted, this, &TSerieneinstellungForm::OKClick);
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -13,8 +13,10 @@
 #include "TIntroSeite.h"
 #include "TMainForm.h"
 #include "TScheibe.h"
+#include "TScheibenListe.h"
 #include "TSchuetze.h"
 #include "TSchuetzeForm.h"
+#include "TStatistikForm.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -119,10 +121,21 @@ TEST_F(Archiv, SearchSelectionAndDeletingAsTheOperatorUsesThem)
     // ">>>" twice takes every card once; removing rows leaves the statistics offered.
     suchen("", "");
     EXPECT_FALSE(seite().BitBtn7->isEnabled());
+    form->StatistikZeigen();
+    EXPECT_EQ(dienste->von("Fehler").back(), "Keine Scheiben für Statistik ausgewählt !");
     seite().AlleButtonClick();
     seite().AlleButtonClick();
     EXPECT_EQ(seite().Auswahl().size(), 4u);
     EXPECT_TRUE(seite().BitBtn7->isEnabled());
+    QString gesamt;
+    dienste->dialogAntwort = [&](QDialog& dialog) {
+        auto& statistik = static_cast<TStatistikForm&>(dialog);
+        gesamt = QString::number(statistik.Liste().Gesamt().Schuesse().Count());
+        return true;
+    };
+    QTest::mouseClick(seite().BitBtn7, Qt::LeftButton);
+    EXPECT_EQ(dienste->dialoge.back(), "Statistik");
+    EXPECT_EQ(gesamt, "8") << "the combined card holds every shot of the four cards";
     seite().ListView1->topLevelItem(2)->setSelected(true); // b
     form->PageControl1->setCurrentWidget(&seite());
     test::screenshot(*form, "archiv");
