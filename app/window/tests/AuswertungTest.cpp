@@ -3,6 +3,7 @@
 // scanner's layout choice and the batch mode.
 
 #include "FensterTestHilfe.h"
+#include "Hauptfenster.h"
 
 #include "IniFile.h"
 #include "TAuswertungsSeite.h"
@@ -37,18 +38,6 @@ using riq::test::TestDienste;
 
 namespace {
 
-struct Fenster {
-    Fenster()
-    {
-        auto eigene = std::make_unique<TestDienste>();
-        dienste = eigene.get();
-        form = std::make_unique<TMainForm>(std::vector<std::string> { "RIQ" }, std::move(eigene));
-        form->show();
-    }
-    TestDienste* dienste = nullptr;
-    std::unique_ptr<TMainForm> form;
-};
-
 // The remarks of the archive in record order, read with a data module of its own.
 std::vector<std::string> archivBemerkungen(const std::filesystem::path& ordner)
 {
@@ -70,7 +59,7 @@ TEST(Auswertung, AirPistolCardIsEvaluatedShownAndArchived)
     const auto karte = ordner.pfad() / "karte.JPG";
     test::lpKarte(karte, 10);
     {
-        Fenster f;
+        test::Fenster f;
         TMainForm& form = *f.form;
         form.SetVorgabedatei(QString::fromStdString(karte.string()));
         QTest::mouseClick(form.AuswertungsTab().ScheibeButton, Qt::LeftButton);
@@ -144,7 +133,7 @@ TEST(Auswertung, WrongHitCountsAskOrFailAndKeepTheCardShown)
         const auto bild = ordner.pfad() / "streifen.bmp";
         ASSERT_TRUE(savePictureFile(Bitmap32(200, 200, 0xFFFFFFFFu), bild).ok());
 
-        Fenster f;
+        test::Fenster f;
         f.form->SetVorgabedatei(QString::fromStdString(bild.string()));
         f.form->neueScheibeAction();
         ::unsetenv("RIQ_TESTMODUL_KARTEN");
@@ -172,7 +161,7 @@ TEST(Auswertung, BadPicturesShowTheirMessageAndLeaveTheWindowUsable)
     const auto gut = ordner.pfad() / "gut.bmp";
     test::lpKarte(gut, 10);
 
-    Fenster f;
+    test::Fenster f;
     for (const auto& datei : { leer, kaputt, anderes }) {
         f.dienste->texte.clear();
         f.form->SetVorgabedatei(QString::fromStdString(datei.string()));
@@ -197,7 +186,7 @@ TEST(Auswertung, MissingModuleOrLockedTablesShowTheirMessageAndLeaveTheWindowUsa
     auto andere = std::make_unique<TDataModule1>();
     andere->open(ordner.pfad());
 
-    Fenster f;
+    test::Fenster f;
     TMainForm& form = *f.form;
     ASSERT_EQ(f.dienste->von("Fehler").size(), 1u);
     EXPECT_TRUE(f.dienste->von("Fehler").front().startsWith("Das Archiv kann nicht geöffnet werden:"));
@@ -238,7 +227,7 @@ TEST(Auswertung, FileDialogStartsInTheImportFolderAndCancellingShowsNothing)
     const auto karte = ordner.pfad() / "bilder" / "karte.bmp";
     std::filesystem::create_directory(ordner.pfad() / "bilder");
     test::lpKarte(karte, 10);
-    Fenster f;
+    test::Fenster f;
     f.form->neueScheibeAction();
     EXPECT_TRUE(f.dienste->texte.empty()); // "Auswahl abgebrochen !" is silent
     ASSERT_EQ(f.dienste->dialogOrdner.size(), 1u);
@@ -260,7 +249,7 @@ TEST(Auswertung, AutomaticArchivingOpensTheEntryDialogAtOnce)
     const auto karte = ordner.pfad() / "karte.bmp";
     test::lpKarte(karte, 10);
     {
-        Fenster f;
+        test::Fenster f;
         f.form->SetAutoArchiv(true);
         f.dienste->bemerkung = "auto";
         f.form->SetVorgabedatei(QString::fromStdString(karte.string()));
@@ -278,7 +267,7 @@ TEST(Auswertung, AutomaticArchivingOpensTheEntryDialogAtOnce)
 TEST(Einstellungen, EditingLocksTheEvaluationUntilSavedOrAbandoned)
 {
     Programmordner ordner;
-    Fenster f;
+    test::Fenster f;
     TMainForm& form = *f.form;
     TScheibenSetupFrame& rahmen = *form.DatenquelleSeite().ScheibenSetupFrame;
     QTest::mouseClick(form.DatenquelleSeite().ScheibenEinstellungButton, Qt::LeftButton);
@@ -330,7 +319,7 @@ TEST(Einstellungen, ScannerChangeRefillsTheLayoutChoice)
     const Fall faelle[] = { { 3, 2, true }, { 1, 1, false } };
     for (const Fall& fall : faelle) {
         Programmordner ordner;
-        Fenster f;
+        test::Fenster f;
         TMainForm& form = *f.form;
         form.DatenquelleSeite().ScheibenSetupFrame->LGScheibenComboBox->setCurrentIndex(fall.vorher);
         TIniFile scanner(ordner.pfad() / "Scanner.ini");
@@ -348,7 +337,7 @@ TEST(Batchmodus, RecordedLinesAreReplayedIntoTheLog)
     Programmordner ordner;
     const auto karte = ordner.pfad() / "karte.bmp";
     test::lpKarte(karte, 10);
-    Fenster f;
+    test::Fenster f;
     TMainForm& form = *f.form;
     form.SetVorgabedatei(QString::fromStdString(karte.string()));
     form.neueScheibeAction();
@@ -395,7 +384,7 @@ TEST(Batchmodus, RecordedLinesAreReplayedIntoTheLog)
 TEST(Einstellungen, AirRifleStripSettingsRebuildTheSheetAndItsPanels)
 {
     Programmordner ordner({ "files.so", "scanner.so", "RIQ_LG.so" });
-    Fenster f;
+    test::Fenster f;
     TMainForm& form = *f.form;
     TScheibenSetupFrame& rahmen = *form.DatenquelleSeite().ScheibenSetupFrame;
     EXPECT_TRUE(rahmen.LGScheibenComboBox->isHidden());

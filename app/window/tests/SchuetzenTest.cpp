@@ -3,6 +3,7 @@
 // CSV switch and the table maintenance of the menu "Datei".
 
 #include "FensterTestHilfe.h"
+#include "Hauptfenster.h"
 
 #include "TAuswertungsSeite.h"
 #include "TAuswertungsTab.h"
@@ -31,26 +32,16 @@ using riq::test::TestDienste;
 
 namespace {
 
-struct Fenster {
-    Fenster()
-    {
-        auto eigene = std::make_unique<TestDienste>();
-        dienste = eigene.get();
-        form = std::make_unique<TMainForm>(std::vector<std::string> { "RIQ" }, std::move(eigene));
-        form->show();
-    }
-    std::int32_t schuetze(const std::string& name, const std::string& vorname, const std::string& verein)
-    {
-        TSchuetze s;
-        s.SetName(name);
-        s.SetVorname(vorname);
-        s.SetVerein(verein);
-        s.Save(form->Daten().SchuetzeCBTable);
-        return s.OID();
-    }
-    TestDienste* dienste = nullptr;
-    std::unique_ptr<TMainForm> form;
-};
+// A shooter stored in the window's register; returns his key.
+std::int32_t schuetze(test::Fenster& f, const std::string& name, const std::string& vorname, const std::string& verein)
+{
+    TSchuetze s;
+    s.SetName(name);
+    s.SetVorname(vorname);
+    s.SetVerein(verein);
+    s.Save(f.form->Daten().SchuetzeCBTable);
+    return s.OID();
+}
 
 // The centre of a widget in the main window's coordinates.
 QPoint mitte(TMainForm& form, QWidget& widget)
@@ -63,13 +54,13 @@ QPoint mitte(TMainForm& form, QWidget& widget)
 TEST(Schuetzen, AShooterPickedInTheDialogOwnsTheCardsArchivedFromThenOn)
 {
     Programmordner ordner;
-    Fenster f;
+    test::Fenster f;
     TMainForm& form = *f.form;
     EXPECT_EQ(f.dienste->dialoge, std::vector<QString> { "Schützendaten" }) << "the first start offers the register";
     EXPECT_EQ(form.SchuetzenAnzeigeIntro().SchuetzeLabel->text(), "unbekannt");
     EXPECT_EQ(form.SchuetzenAnzeigeDaten().VereinLabel->text(), "unbekannt");
 
-    const std::int32_t anna = f.schuetze("Müller", "Anna", "SV Tell");
+    const std::int32_t anna = schuetze(f, "Müller", "Anna", "SV Tell");
     QTest::mouseClick(form.SchuetzenAnzeigeIntro().SchuetzeButton, Qt::LeftButton);
     TSchuetzeForm& dialog = form.SchuetzeForm();
     ASSERT_TRUE(dialog.isVisible());
@@ -96,9 +87,9 @@ TEST(Schuetzen, AShooterPickedInTheDialogOwnsTheCardsArchivedFromThenOn)
 TEST(Schuetzen, ADraggedShooterLandsOnTheStartPagesAndTheButtonsOnly)
 {
     Programmordner ordner;
-    Fenster f;
+    test::Fenster f;
     TMainForm& form = *f.form;
-    f.schuetze("Berger", "Bernd", "SG Hubertus");
+    schuetze(f, "Berger", "Bernd", "SG Hubertus");
     form.SchuetzenDialogZeigen();
     TSchuetzeForm& dialog = form.SchuetzeForm();
     dialog.ListBox1->setCurrentRow(0);
@@ -124,7 +115,7 @@ TEST(Schuetzen, ADraggedShooterLandsOnTheStartPagesAndTheButtonsOnly)
 TEST(Schuetzen, CsvSwitchAndTableMaintenanceAskFirst)
 {
     Programmordner ordner;
-    Fenster f;
+    test::Fenster f;
     TMainForm& form = *f.form;
     EXPECT_FALSE(form.CSVImportAct->isEnabled()) << "no CSV plug-in loaded";
     EXPECT_EQ(form.ExcelAct->shortcut(), QKeySequence("Ctrl+E"));
@@ -134,7 +125,7 @@ TEST(Schuetzen, CsvSwitchAndTableMaintenanceAskFirst)
     form.CSVExportAct->trigger();
     EXPECT_EQ(form.SchuetzeForm().Seiten->currentIndex(), 2);
 
-    f.schuetze("Claus", "Carl", "SV Tell");
+    schuetze(f, "Claus", "Carl", "SV Tell");
     form.SchuetzeForm().ListeFuellen();
     form.SchuetzeForm().Auswaehlen(0);
     ASSERT_GT(form.AktuellerSchuetze().OID(), 0);

@@ -2,6 +2,7 @@
 // before the window ("/svn", "/INSTALL") and the developer keyboard.
 
 #include "FensterTestHilfe.h"
+#include "Hauptfenster.h"
 
 #include "IniFile.h"
 #include "Programmstart.h"
@@ -37,24 +38,12 @@ std::string inhalt(const std::filesystem::path& datei)
     return std::string(std::istreambuf_iterator<char>(ein), {});
 }
 
-struct Fenster {
-    explicit Fenster(std::vector<std::string> argumente = { "RIQ" })
-    {
-        auto eigene = std::make_unique<TestDienste>();
-        dienste = eigene.get();
-        form = std::make_unique<TMainForm>(std::move(argumente), std::move(eigene));
-        form->show();
-    }
-    TestDienste* dienste = nullptr;
-    std::unique_ptr<TMainForm> form;
-};
-
 } // namespace
 
 TEST(Programmstart, EmptyFolderGetsTablesSettingsAndTheIntroPage)
 {
     Programmordner ordner;
-    Fenster f;
+    test::Fenster f;
     TMainForm& form = *f.form;
 
     for (const char* datei : { "Scheiben.dbf", "Schuetze.dbf", "Scanner.ini", "RIQsetup.done" })
@@ -102,7 +91,7 @@ TEST(Programmstart, StoredSettingsAndSwitchesAreHonoured)
     {
         std::ofstream(ordner.pfad() / "RIQsetup.done") << "RIQ setup done:01.01.2020\n";
     }
-    Fenster f({ "RIQ", "-DBG" });
+    test::Fenster f({ "RIQ", "-DBG" });
     EXPECT_TRUE(f.form->BatchmodeMenu->menuAction()->isVisible());
     EXPECT_EQ(f.form->DatenquelleSeite().QuellenIndex(), 1);
     f.form->PageControl1->setCurrentWidget(&f.form->AuswertungsTab());
@@ -128,7 +117,7 @@ TEST(Programmstart, InstallRenamesTablesAndResetsScannerSettings)
     EXPECT_EQ(neu[1].filename(), "Scheiben.dbf09032024070504");
     EXPECT_TRUE(std::filesystem::exists(ordner.pfad() / "andere.dbf"));
 
-    Fenster f({ "RIQ", "/INSTALL" });
+    test::Fenster f({ "RIQ", "/INSTALL" });
     EXPECT_EQ(TIniFile(ordner.pfad() / "Scanner.ini").ReadString("Scanner", "Name", ""), "...");
     EXPECT_TRUE(TIniFile(ordner.pfad() / "Scanner.ini").ReadBool("Scanner", "Hinweis anzeigen", false));
     // "/INSTALL" forces the first-start set-up although the marker existed.
@@ -157,7 +146,7 @@ TEST(Programmstart, MissingScannerLibraryStopsStartUp)
 TEST(Tastenbefehle, DebugOffTestAndTheBufferLimit)
 {
     Programmordner ordner;
-    Fenster f;
+    test::Fenster f;
     TMainForm& form = *f.form;
     QTest::keyClicks(&form, "e:debug");
     EXPECT_TRUE(form.Befehlspuffer().isEmpty());
@@ -205,12 +194,12 @@ TEST(Programmstart, ShotPatternLibraryShowsItsMenuItemOnlyWhenItLoads)
             std::ofstream(ordner.pfad() / "schussbild.so") << fall.inhalt;
         else
             ordner.kopieren(std::filesystem::path(RIQ_PROGRAM_DIR) / "RIQ_LG.so", "schussbild.so");
-        Fenster f;
+        test::Fenster f;
         EXPECT_EQ(f.form->SchussbildAct->isVisible(), fall.sichtbar);
         EXPECT_EQ(f.dienste->von("Fehler"), fall.fehler);
         f.form->SchussbildAct->trigger(); // without "execute" nothing happens
     }
     Programmordner ohne;
-    Fenster f;
+    test::Fenster f;
     EXPECT_FALSE(f.form->SchussbildAct->isVisible());
 }
