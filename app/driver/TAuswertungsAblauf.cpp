@@ -176,6 +176,14 @@ void TAuswertungsAblauf::NeueScheibeSchritte(bool auswerten)
     if (!DurchgangNeuStarten("Durchgang bereits vollendet !\nNeu starten ?"))
         return;
     QuelleWaehlen();
+    // The picture is chosen before anything is reset: cancelling the choice leaves the card
+    // on show, perhaps not archived yet, as it was.
+    std::string datei;
+    std::error_code fehler;
+    if (auswerten && m_Programmodus != Wettkampf
+        && m_Streifen.Auswertung().Ansteuerung().value_or(Bilddatei) == Bilddatei
+        && !(!m_Vorgabedatei.empty() && fs::exists(m_Vorgabedatei, fehler)))
+        datei = BilddateiWaehlen();
     m_Streifen.AlleZuruecksetzen();
     m_Anzeige.StreifenZurueckgesetzt();
 
@@ -201,7 +209,7 @@ void TAuswertungsAblauf::NeueScheibeSchritte(bool auswerten)
 
     if (auswerten) {
         QuelleWaehlen();
-        ScheibeAuswerten();
+        ScheibeAuswerten(datei);
         if (m_Programmodus == Durchgang)
             InDenDurchgang();
         for (INachAuswertung* schritt : m_NachAuswertung)
@@ -254,6 +262,18 @@ void TAuswertungsAblauf::InDenDurchgang()
     }
 }
 
+std::string TAuswertungsAblauf::BilddateiWaehlen()
+{
+    TIniFile riqIni(programFolder() / "RIQ.ini");
+    const std::string vorgabe = (programFolder() / ScheibentypText(m_AktuelleScheibe->Typ())).string();
+    const std::string ordner = riqIni.ReadString("ImportPfad", "Pfad", vorgabe);
+    const std::string datei = m_Dienste.DateiWaehlen("Bilddatei öffnen", ordner, "Bilddateien (*.bmp *.jpg)");
+    if (datei.empty())
+        throw EAbort("Auswahl abgebrochen !");
+    riqIni.WriteString("ImportPfad", "Pfad", fs::absolute(fs::path(datei)).parent_path().string());
+    return datei;
+}
+
 void TAuswertungsAblauf::ScheibeAuswerten(const std::string& bilddatei)
 {
     m_Anzeige.AuswertungBeginnt();
@@ -274,13 +294,7 @@ void TAuswertungsAblauf::ScheibeAuswerten(const std::string& bilddatei)
         } else if (!m_Vorgabedatei.empty() && fs::exists(m_Vorgabedatei, fehler)) {
             datei = m_Vorgabedatei;
         } else {
-            TIniFile riqIni(programFolder() / "RIQ.ini");
-            const std::string vorgabe = (programFolder() / ScheibentypText(m_AktuelleScheibe->Typ())).string();
-            const std::string ordner = riqIni.ReadString("ImportPfad", "Pfad", vorgabe);
-            datei = m_Dienste.DateiWaehlen("Bilddatei öffnen", ordner, "Bilddateien (*.bmp *.jpg)");
-            if (datei.empty())
-                throw EAbort("Auswahl abgebrochen !");
-            riqIni.WriteString("ImportPfad", "Pfad", fs::absolute(fs::path(datei)).parent_path().string());
+            datei = BilddateiWaehlen();
         }
     }
 

@@ -158,6 +158,9 @@ private:
     // Whether a complete pass may be restarted (the operator says yes to frage); also true
     // outside pass mode or while the pass is not complete.
     void NeueScheibeSchritte(bool auswerten);
+    // The open-file dialog for a picture, starting where the last one was taken (RIQ.ini
+    // [ImportPfad]); throws EAbort when cancelled.
+    std::string BilddateiWaehlen();
     bool DurchgangNeuStarten(std::string_view frage);
     void InDenDurchgang();
     TDbfTable& ArchivTabelle();

@@ -259,8 +259,11 @@ void TMainForm::SeitenAufbauen()
     StatusTreffer->setMinimumWidth(420);
     StatusLage = new QLabel(this);
     StatusLage->setObjectName("StatusLage");
+    StatusBild = new QLabel(this);
+    StatusBild->setObjectName("StatusBild");
     statusBar()->addWidget(StatusTreffer);
     statusBar()->addWidget(StatusLage, 1);
+    statusBar()->addPermanentWidget(StatusBild);
 }
 
 void TMainForm::SerienSeitenAufbauen()
@@ -945,6 +948,8 @@ void TMainForm::ScheibeGezeigt(TScheibe& scheibe)
 
 void TMainForm::ZielGewaehlt(int tag, const std::filesystem::path& bild)
 {
+    const fs::path quelle(m_Ablauf->Bildpfad());
+    StatusBild->setText(quelle.empty() ? QString() : "Bild: " + QString::fromStdString(quelle.filename().string()));
     TAuswertungsSeite& seite = *m_AuswertungsTab->Seite;
     seite.SetGewaehltesZiel(tag);
     seite.ZielKnoepfeAktualisieren(*m_Streifen);
@@ -959,6 +964,7 @@ void TMainForm::ZielGewaehlt(int tag, const std::filesystem::path& bild)
 
 void TMainForm::StreifenZurueckgesetzt()
 {
+    StatusBild->clear();
     m_AuswertungsTab->Seite->ZielKnoepfeAktualisieren(*m_Streifen);
 }
 

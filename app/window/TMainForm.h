@@ -202,6 +202,7 @@ public:
     QWidget* ArchivTabSheet = nullptr; // the archive page
     QLabel* StatusTreffer = nullptr; // status bar panel 0
     QLabel* StatusLage = nullptr; // panel 1
+    QLabel* StatusBild = nullptr; // the picture the shown result came from
     QAction* neueScheibeAct = nullptr;
     QMenu* BatchmodeMenu = nullptr;
     QMenu* DebugMenu = nullptr;

@@ -1,28 +1,15 @@
 #include "TArchivEintragForm.h"
 
+#include "ArchivSuche.h"
+
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace riq {
-
-namespace {
-
-// The locale's short date format, but always with a four-digit year: a two-digit year would
-// come back from the text as a year of the 1900s.
-QString DatumsFormat()
-{
-    QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    if (!format.contains("yyyy"))
-        format.replace("yy", "yyyy");
-    return format;
-}
-
-} // namespace
 
 TArchivEintragForm::TArchivEintragForm(QWidget* parent)
     : QDialog(parent)
@@ -85,24 +72,21 @@ void TArchivEintragForm::SetDatum(const QDate& datum)
     Faerben();
 }
 
+// German numeric dates whatever the process locale: the window speaks German, and a locale
+// of "C" would write "13 Dec 2026".
 QString TArchivEintragForm::DatumsText(const QDate& datum)
 {
-    return QLocale().toString(datum, DatumsFormat());
+    return datum.toString("dd.MM.yyyy");
 }
 
 QDate TArchivEintragForm::DatumAusText(const QString& text)
 {
-    const QString format = DatumsFormat();
-    QDate datum = QLocale().toDate(text.trimmed(), format);
-    if (!datum.isValid()) {
-        // Also accept the two-digit year the locale itself would write, in this century.
-        QString kurz = format;
-        kurz.replace("yyyy", "yy");
-        datum = QLocale().toDate(text.trimmed(), kurz);
-        if (datum.isValid() && datum.year() < 2000)
-            datum = datum.addYears(100);
-    }
-    return datum;
+    // The archive search reads dates the same way ("1.2.14" is in this century).
+    const auto datum = DatumLesen(text.toStdString());
+    if (!datum)
+        return {};
+    return QDate(static_cast<int>(datum->year()), static_cast<int>(static_cast<unsigned>(datum->month())),
+        static_cast<int>(static_cast<unsigned>(datum->day())));
 }
 
 void TArchivEintragForm::Faerben()

@@ -23,8 +23,8 @@ public:
     void SetBemerkung(const QString& text);
     // The date field converted to a date; an invalid QDate when the text is no date.
     QDate Datum() const;
-    // Writes the date in the short date format of the locale (four-digit year) and colours the
-    // field yellow when it is not today, light green when it is.
+    // Writes the date as "dd.MM.yyyy" (whatever the process locale) and colours the field
+    // yellow when it is not today, light green when it is.
     void SetDatum(const QDate& datum);
 
     // Where "OK" reports a text that is no valid date (the dialog then stays open). Without

@@ -159,6 +159,16 @@ TEST_F(Ablauf, CancelledFileChoiceEndsQuietlyAndStillSetsTheReply)
     EXPECT_EQ(schritt.aufrufe, 0);
     EXPECT_EQ(schritt.neueScheiben, 0);
     EXPECT_EQ(ablauf->AntwortCode(), 100);
+
+    // A result on show stays when the next choice is cancelled.
+    dienste.datei = karte(4);
+    ablauf->NeueScheibeAusfuehren(true);
+    TScheibe* gezeigt = ablauf->AktuelleScheibe();
+    ASSERT_EQ(gezeigt->Schuesse().Count(), 4);
+    dienste.datei.clear();
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(ablauf->AktuelleScheibe(), gezeigt);
+    EXPECT_EQ(gezeigt->Schuesse().Count(), 4);
 }
 
 TEST_F(Ablauf, BatchLineLogsItsItemsAndAFailureWithoutRaising)

@@ -75,6 +75,7 @@ TEST(Auswertung, AirPistolCardIsEvaluatedShownAndArchived)
         EXPECT_LE(scheibe->Summe(1), 86);
         EXPECT_EQ(form.StatusTreffer->text().toStdString(), scheibe->TrefferText(1));
         EXPECT_TRUE(form.StatusLage->text().startsWith("Trefferlage:"));
+        EXPECT_EQ(form.StatusBild->text(), "Bild: karte.JPG");
         auto* tabelle = form.AuswertungsTab().Seite->TrefferTabelle();
         ASSERT_NE(tabelle, nullptr);
         EXPECT_EQ(tabelle->Text(TTrefferTabelle::SummenZeile, 1), "10");

@@ -38,9 +38,12 @@ TEST(ArchivEintrag, DateIsNormalisedColouredAndCheckedOnOk)
     EXPECT_EQ(gemeldet, "'31.02.2024x' ist kein gültiges Datum");
     EXPECT_NE(form.result(), QDialog::Accepted);
 
+    // German numeric dates whatever the process locale; a short form is normalised on OK.
     form.SetBemerkung("Training");
-    form.DatumLabeledEdit->setText(TArchivEintragForm::DatumsText(QDate(2023, 12, 24)));
+    EXPECT_EQ(TArchivEintragForm::DatumsText(QDate(2023, 12, 24)), "24.12.2023");
+    form.DatumLabeledEdit->setText("24.12.23");
     form.Button1Click();
+    EXPECT_EQ(form.DatumLabeledEdit->text(), "24.12.2023");
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(form.Bemerkung(), "Training");
     EXPECT_EQ(form.Datum(), QDate(2023, 12, 24));
