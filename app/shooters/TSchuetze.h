@@ -2,6 +2,7 @@
 
 #include "TCBBasis.h"
 #include "TSubject.h"
+#include "TTrefferInfoList.h"
 
 #include <cstdint>
 #include <string>
@@ -32,6 +33,10 @@ public:
     void SetBem2(std::string text) { m_Bem2 = std::move(text); }
     void SetVerein(std::string text) { m_Verein = std::move(text); }
     bool Datenbank() const { return m_Datenbank; }
+    // The shooter's results in a league match; never stored in the register, and not copied
+    // by Assign.
+    TTrefferInfoList& Ergebnisse() { return m_Ergebnisse; }
+    const TTrefferInfoList& Ergebnisse() const { return m_Ergebnisse; }
 
     // Copies OID and the five texts of the other shooter; with none: OID -1, Name "?" and the
     // other texts empty. Notifies the observers either way.
@@ -54,6 +59,7 @@ private:
     std::string m_Bem2;
     std::string m_Verein;
     bool m_Datenbank;
+    TTrefferInfoList m_Ergebnisse;
 };
 
 // "?" for an OID of 0 or less; otherwise surname, a blank and first name of the shooter with

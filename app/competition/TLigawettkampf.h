@@ -1,0 +1,207 @@
+#pragma once
+
+#include "TSchuetze.h"
+#include "TSubject.h"
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace riq {
+
+class TDbfTable;
+
+// A refused competition or team file, or a refused action of the match ("Mannschaft nicht
+// vollständig !", "Auf diesen Schützen (...) sind bereits alle Scheiben gebucht"): the German
+// message for the operator. The match is unchanged when it is raised.
+class EWettkampf : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Ring modes as the target settings count them.
+enum : int { RingZehntel = 0, RingGanze = 1 };
+
+// The sum of a shooter's first n results (all of them for n = 0); in whole-ring mode truncated
+// to an integer.
+double ErgebnisSumme(const TSchuetze& schuetze, int n, int ringModus);
+// The sum of a shooter's results from index k to the end (all for k = 0; 0 beyond the last).
+double StechenSumme(const TSchuetze& schuetze, int k);
+
+// A team of a league match: up to seven shooters in line-up order, which it owns. Position p
+// of team 1 shoots against position p of team 2.
+class TMannschaft {
+public:
+    static constexpr int MaxSchuetzen = 7;
+
+    TMannschaft() = default;
+    TMannschaft(const TMannschaft&) = delete;
+    TMannschaft& operator=(const TMannschaft&) = delete;
+
+    bool AufstellungBeendet = false;
+    std::string Zusatz; // never set by the program; kept in the files
+    std::int32_t Punkte = 0; // written by the interim standing
+    std::string Name; // empty: the team is shown under the club of its first shooter
+    std::int32_t Reserve = 0; // a field of the file nothing uses; cleared with the team
+
+    int Count() const { return static_cast<int>(m_Schuetzen.size()); }
+    // Position i (0-based); null outside the team.
+    TSchuetze* Items(int i) const;
+    // The team's name, or the club of its first shooter when it has none.
+    std::string Anzeigename() const;
+
+    // Frees the shooters, clears the flag, both texts, the points and the reserved field.
+    void Clear();
+    // Position of the shooter with the same OID; -1 if none.
+    int IndexOf(const TSchuetze& schuetze) const;
+    // Appends the shooter unless one with the same OID is in the team already, whose position
+    // is then returned. A full team (seven) takes nobody: -1.
+    int AddSchuetze(std::unique_ptr<TSchuetze> schuetze);
+    void Entfernen(int i);
+    void Tauschen(int i, int j);
+    // Clears every shooter's results.
+    void ResetErgebnisse();
+
+    // The team block as the ".crew" file holds it (and the competition file twice).
+    void Schreiben(std::string& ziel) const;
+    // Writes the team file: ".crew" is appended unless the name ends with it (any case);
+    // missing folders are created; the file is replaced whole (a temporary file beside it,
+    // flushed, renamed over it). Throws EWettkampf naming the file.
+    void SaveToFile(const std::filesystem::path& datei) const;
+    // Reads a team file. The file is checked whole before the team changes: a damaged or
+    // truncated file raises EWettkampf naming it and the team stays as it was. Each shooter is
+    // loaded from schuetzen by its OID (null, or a missing record: empty names); a shooter whose
+    // OID is already in the team is not added again.
+    void LoadFromFile(const std::filesystem::path& datei, TDbfTable* schuetzen);
+
+private:
+    friend class TLigawettkampf;
+    std::vector<std::unique_ptr<TSchuetze>> m_Schuetzen;
+};
+
+// A league match between two teams, kept in the program folder's current file
+// "Daten/current.lwk" after every change so that it survives a crash. A subject: the
+// competition page and the main window follow it.
+class TLigawettkampf : public TSubject {
+public:
+    // States.
+    enum : int { Keiner = 0, Aufstellung = 5, Beginnt = 8, Laeuft = 10, Beendet = 20 };
+    // Rows of the shoot-off grids.
+    static constexpr int StechenZeilen = 3;
+
+    // A match in this program folder: empty teams, 2 cards per series, 40 shots. The
+    // start-up check of an unfinished current file is the window's (AktuelleDateiExistiert).
+    explicit TLigawettkampf(std::filesystem::path programmordner);
+
+    std::vector<std::string> Protokoll;
+    TMannschaft Mannschaft1;
+    TMannschaft Mannschaft2;
+    double Datum = 0; // a date-time nothing sets; kept in the file
+    std::string Text1; // first text field of the file; nothing sets it
+    std::string Text2; // second text field of the file
+    bool NummerierteScheiben = false;
+    std::int32_t ScheibenProSerie = 2;
+    bool DateiIgnorieren = false;
+    // The shooter whose cards are evaluated now (one of the teams'; null: none).
+    TSchuetze* currentSchuetze = nullptr;
+
+    TMannschaft& Mannschaft(int nummer) { return nummer == 2 ? Mannschaft2 : Mannschaft1; }
+    int Zustand() const { return m_Zustand; }
+    std::int32_t SchuesseProSchuetze() const { return m_SchuesseProSchuetze; }
+    void SetSchuesseProSchuetze(std::int32_t n);
+    // Set by loading, cleared when read.
+    bool Geladen();
+
+    // The number of series n: 3 for "30 Schuss", 4 for "40 Schuss" and for free shooting.
+    // The window sets it from its competition kind; riqcli from the file's shots per shooter.
+    int SerienAnzahl() const { return m_SerienAnzahl; }
+    void SetSerienAnzahl(int n) { m_SerienAnzahl = n; }
+    // Regular results per shooter: n x ScheibenProSerie.
+    int RegulaereErgebnisse() const { return m_SerienAnzahl * ScheibenProSerie; }
+    // Series s (from 0): the sum of the results s x ScheibenProSerie to (s+1) x ScheibenProSerie - 1
+    // that exist, in the ring mode.
+    double SerienSumme(const TSchuetze& schuetze, int s, int ringModus) const;
+    // Whether (shots per card) x (results) reaches SchuesseProSchuetze.
+    bool AlleScheibenGebucht(const TSchuetze& schuetze, int schussProScheibe) const;
+
+    // ---- the current file ----
+
+    std::filesystem::path AktuelleDatei() const;
+    bool AktuelleDateiExistiert() const;
+    void SaveCurrent();
+    void DeleteCurrent();
+
+    // Clears both texts, Datum, both teams with their flags, the shoot-off rows; state 0;
+    // notifies.
+    void Clear();
+    // A new state: stored; a non-zero state saves the current file; 20 deletes it and reopens
+    // both line-ups; notifies. The same state again does nothing.
+    void SetZustand(int zustand);
+    void AddProtokoll(std::string zeile);
+    void ResetErgebnisse();
+    // The result entry of the archived card with this OID in either team (null for 0 or none).
+    TTrefferInfo* FindeErgebnis(std::int32_t scheibenOID);
+    // The team and position of a shooter of the match; {0, -1} when he is in neither.
+    std::pair<int, int> Position(const TSchuetze* schuetze) const;
+
+    // ".lwk" appended unless present (any case); missing folders created; written whole to a
+    // temporary file beside it, flushed and renamed over the old one, so a crash leaves the
+    // old file or the new one, never a mixture. Throws EWettkampf naming the file.
+    void SaveToFile(const std::filesystem::path& datei) const;
+    // The whole file is read and checked first; a truncated or damaged file raises EWettkampf
+    // naming it ("... ist beschädigt ...") and leaves the match and the file unchanged.
+    // Otherwise: Clear, take the file's content, mark both line-ups finished when the state is
+    // above 9, set Geladen, notify. Shooters are loaded from schuetzen (see TMannschaft).
+    void LoadFromFile(const std::filesystem::path& datei, TDbfTable* schuetzen);
+
+    // ---- league booking (the main window's part) ----
+
+    // Books a card's total to currentSchuetze. ersetzen: the last result of the shooter gets
+    // this key and value. Otherwise a shooter who has shot all cards and is not in the
+    // shoot-off raises "Auf diesen Schützen (" + FullName + ") sind bereits alle Scheiben
+    // gebucht"; else the result is added (AddResult). Notifies and saves the current file.
+    // Without currentSchuetze: "LigaWettkampf.currentSchuetze = nil !".
+    void ErgebnisBuchen(std::int32_t scheibenOID, bool ersetzen, double wert, int schussProScheibe);
+    // A corrected card of the match gets its new total; saves the current file. False when the
+    // card is not one of the match's.
+    bool ErgebnisKorrigieren(std::int32_t scheibenOID, double wert);
+    // A value entered by hand in the shoot-off (card key 0) for the shooter at this position.
+    void StechenEintragen(int mannschaft, int position, double wert);
+
+    // ---- standing and shoot-off ----
+
+    // One row of the interim standing: the marks of both teams ("1", "0" or empty).
+    struct TPaarWertung {
+        bool Gezeigt = false; // both shooters exist and have results
+        int Punkt1 = 0, Punkt2 = 0;
+        bool Stechen = false; // team 1's shooter is in the shoot-off
+    };
+    // Rows for positions 1..7 (index 0..6); writes each team's Punkte (positions 1 to
+    // min(n + 1, size of team 1) with results on both sides).
+    std::array<TPaarWertung, TMannschaft::MaxSchuetzen> Zwischenstand();
+    // The shoot-off rows: the position (1..7) of the pair in each row, 0 for a free row.
+    const std::array<int, StechenZeilen>& StechenPaare() const { return m_Stechen; }
+    bool ImStechen(int position) const;
+    // Adds every tied pair that has shot all cards to the first free row; a pair already there
+    // stays, a fourth finds no row. Returns the positions added (the window logs them).
+    std::vector<int> StechenErmitteln(int schussProScheibe, int ringModus);
+    // After a load: every pair whose team-1 shooter has more than the regular results.
+    void StechenNachLaden();
+    // Both sums differ and both shooters have the same number of results, at least the
+    // regular count.
+    bool PaarEntschieden(int position, int ringModus) const;
+
+private:
+    std::filesystem::path m_Programmordner;
+    int m_Zustand = Keiner;
+    std::int32_t m_SchuesseProSchuetze = 40;
+    int m_SerienAnzahl = 4;
+    bool m_Geladen = false;
+    std::array<int, StechenZeilen> m_Stechen {};
+};
+
+} // namespace riq

@@ -1,0 +1,1 @@
+// The remote-control command record and its receiver; see TFernbefehl.h.

@@ -1,0 +1,1 @@
+// riqcli fernbefehl: see Fernbefehl.h.

@@ -1,0 +1,1 @@
+// riqcli wettkampf: see Wettkampf.h.
