@@ -46,7 +46,7 @@ public:
     std::string Zusatz; // never set by the program; kept in the files
     std::int32_t Punkte = 0; // written by the interim standing
     std::string Name; // empty: the team is shown under the club of its first shooter
-    std::int32_t Reserve = 0; // a field of the file nothing uses; cleared with the team
+    std::int32_t Reserve = 0; // nothing uses it and no file holds it; cleared with the team
 
     int Count() const { return static_cast<int>(m_Schuetzen.size()); }
     // Position i (0-based); null outside the team.
@@ -66,7 +66,8 @@ public:
     // Clears every shooter's results.
     void ResetErgebnisse();
 
-    // The team block as the ".crew" file holds it (and the competition file twice).
+    // The team block as the ".crew" file holds it (and the competition file twice), appended
+    // to ziel.
     void Schreiben(std::string& ziel) const;
     // Writes the team file: ".crew" is appended unless the name ends with it (any case);
     // missing folders are created; the file is replaced whole (a temporary file beside it,
@@ -112,6 +113,7 @@ public:
     TMannschaft& Mannschaft(int nummer) { return nummer == 2 ? Mannschaft2 : Mannschaft1; }
     int Zustand() const { return m_Zustand; }
     std::int32_t SchuesseProSchuetze() const { return m_SchuesseProSchuetze; }
+    // Sets the shots per shooter and notifies.
     void SetSchuesseProSchuetze(std::int32_t n);
     // Set by loading, cleared when read.
     bool Geladen();
@@ -145,7 +147,8 @@ public:
     void ResetErgebnisse();
     // The result entry of the archived card with this OID in either team (null for 0 or none).
     TTrefferInfo* FindeErgebnis(std::int32_t scheibenOID);
-    // The team and position of a shooter of the match; {0, -1} when he is in neither.
+    // The team (1 or 2) and the 0-based index of a shooter of the match (the very object, not
+    // just the same OID); {0, -1} when he is in neither. The pair's position is index + 1.
     std::pair<int, int> Position(const TSchuetze* schuetze) const;
 
     // ".lwk" appended unless present (any case); missing folders created; written whole to a
@@ -169,7 +172,9 @@ public:
     // A corrected card of the match gets its new total; saves the current file. False when the
     // card is not one of the match's.
     bool ErgebnisKorrigieren(std::int32_t scheibenOID, double wert);
-    // A value entered by hand in the shoot-off (card key 0) for the shooter at this position.
+    // A value entered by hand in the shoot-off (card key 0) for the shooter at this position
+    // (1..7) of team mannschaft (1 or 2); saves the current file (no notification: the page
+    // refreshes itself). No shooter there: EWettkampf. A failed save leaves the result out.
     void StechenEintragen(int mannschaft, int position, double wert);
 
     // ---- standing and shoot-off ----
@@ -185,15 +190,20 @@ public:
     std::array<TPaarWertung, TMannschaft::MaxSchuetzen> Zwischenstand();
     // The shoot-off rows: the position (1..7) of the pair in each row, 0 for a free row.
     const std::array<int, StechenZeilen>& StechenPaare() const { return m_Stechen; }
+    // Whether the pair at this position (1..7) holds a shoot-off row.
     bool ImStechen(int position) const;
     // Adds every tied pair that has shot all cards to the first free row; a pair already there
     // stays, a fourth finds no row. Returns the positions added (the window logs them).
     std::vector<int> StechenErmitteln(int schussProScheibe, int ringModus);
     // After a load: every pair whose team-1 shooter has more than the regular results.
     void StechenNachLaden();
-    // Both sums differ and both shooters have the same number of results, at least the
-    // regular count.
+    // The pair at this position (1..7): both sums differ and both shooters have the same
+    // number of results, at least the regular count. False when a shooter is missing.
     bool PaarEntschieden(int position, int ringModus) const;
+
+    // Two totals count as equal when they agree to the hundredth: results are tenths or whole
+    // rings, and sums of binary fractions must not part a tie.
+    static bool GleicheSumme(double a, double b);
 
 private:
     std::filesystem::path m_Programmordner;
