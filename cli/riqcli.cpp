@@ -4,6 +4,7 @@
 #include "Archiv.h"
 #include "Auswerten.h"
 #include "AuswertenStreifen.h"
+#include "Fernbefehl.h"
 #include "Json.h"
 #include "NumberText.h"
 #include "ProgramFolder.h"
@@ -39,6 +40,7 @@ const std::string usage
                   "  riqcli scannen --geraet NAME [--option NAME=WERT]... --breite CM --hoehe CM AUSGABE.bmp\n"
                   "      scannt ein Bild mit 300 dpi ohne Fenster\n")
     + schuetzenAufruf
+    + fernbefehlAufruf
     + "  riqcli version\n"
       "      zeigt die Version\n";
 
@@ -260,6 +262,8 @@ int main(int argc, char** argv)
         return scannenBefehl(args);
     if (befehl == "schuetzen")
         return schuetzenBefehl(args);
+    if (befehl == "fernbefehl")
+        return fernbefehlBefehl(args);
     if (befehl == "version")
         return version();
     if (befehl == "--help" || befehl == "-h" || befehl == "hilfe") {

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <filesystem>
+
+namespace riq {
+
+// What remote control needs of the main window to carry out a command; all of it runs on the
+// user-interface thread.
+class IFernsteuerbar {
+public:
+    virtual ~IFernsteuerbar() = default;
+
+    // The notice window: "automatische Datenübernahme gestartet" with text as second line,
+    // shown while a command runs; HinweisVerbergen when it is done.
+    virtual void HinweisZeigen(const QString& text) = 0;
+    virtual void HinweisVerbergen() = 0;
+    // A refused command: the reason stays in the notice window until the operator closes it
+    // or the next command comes.
+    virtual void AbweisungZeigen(const QString& meldung) = 0;
+    // Lets pending window events run.
+    virtual void Zwischendurch() = 0;
+    // The evaluation action "neue Scheibe" with the current settings; reports its own errors.
+    virtual void NeueScheibe() = 0;
+    // The input source choice "Scheibenauswertung" (index 0 is "Bilddatei").
+    virtual int Eingabequelle() const = 0;
+    virtual void SetEingabequelle(int index) = 0;
+    // The picture taken instead of asking while it exists (empty: none).
+    virtual void SetVorgabedatei(const QString& datei) = 0;
+    // The only folder whose files a remote command may name (they are deleted afterwards).
+    virtual std::filesystem::path Importordner() const = 0;
+};
+
+} // namespace riq

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "TFernbefehl.h"
+
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace riq {
+
+class IFernsteuerbar;
+
+// The receiver "RIQ Remote Ctrl": a local socket in the user's runtime folder, for the user
+// who runs RIQ only, that takes one command record per connection (see SendeFernbefehl.h)
+// and carries it out on the user-interface thread: code 10 evaluates a picture file of the
+// import folder and deletes it, code 20 runs "neue Scheibe". Commands run one after the
+// other; one that arrives while another runs waits for it.
+class TRIQRemoteCtrl : public QObject {
+    Q_OBJECT
+public:
+    // Called when a command is done: empty when carried out, else why it was refused.
+    using TFertig = std::function<void(const std::string& fehler)>;
+
+    // ziel carries the commands out (not owned, outlives the receiver).
+    explicit TRIQRemoteCtrl(IFernsteuerbar& ziel, QObject* parent = nullptr);
+    ~TRIQRemoteCtrl() override;
+
+    // Listens on the socket. False, with the reason in the application log and in fehler,
+    // when the runtime folder is unusable or another RIQ of this user receives already.
+    bool Starten(QString* fehler = nullptr);
+    bool Empfaengt() const;
+
+    // Queues a command (the TCP server's "scan" comes this way); fertig, when given, is called
+    // on this thread once it is done. Must be called on the receiver's thread.
+    void Einreihen(const TFernbefehl& befehl, TFertig fertig = {});
+
+    // The last command received, and whether one is being carried out.
+    const TFernbefehl& LetzterBefehl() const { return m_LetzterBefehl; }
+    bool Beschaeftigt() const { return m_Beschaeftigt; }
+
+signals:
+    // A command is done (fehler empty) or was refused.
+    void ausgefuehrt(const QString& fehler);
+
+private:
+    struct TAuftrag {
+        TFernbefehl befehl;
+        TFertig fertig;
+    };
+    class TVerbindung;
+
+    void NeueVerbindung();
+    void Abarbeiten();
+    // Carries one command out; returns why it was refused (empty: carried out).
+    std::string Ausfuehren(const TFernbefehl& befehl);
+    std::string BilddateiAuswerten(const std::string& pfad);
+
+    IFernsteuerbar& m_Ziel;
+    std::unique_ptr<QLocalServer> m_Server;
+    std::deque<TAuftrag> m_Warteschlange;
+    TFernbefehl m_LetzterBefehl;
+    bool m_Beschaeftigt = false;
+};
+
+} // namespace riq
