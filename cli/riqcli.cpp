@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "Scannen.h"
 #include "Schuetzen.h"
+#include "Wettkampf.h"
 #include "VersionInfo.h"
 
 #include <clocale>
@@ -40,6 +41,7 @@ const std::string usage
                   "  riqcli scannen --geraet NAME [--option NAME=WERT]... --breite CM --hoehe CM AUSGABE.bmp\n"
                   "      scannt ein Bild mit 300 dpi ohne Fenster\n")
     + schuetzenAufruf
+    + wettkampfAufruf
     + fernbefehlAufruf
     + "  riqcli version\n"
       "      zeigt die Version\n";
@@ -262,6 +264,8 @@ int main(int argc, char** argv)
         return scannenBefehl(args);
     if (befehl == "schuetzen")
         return schuetzenBefehl(args);
+    if (befehl == "wettkampf")
+        return wettkampfBefehl(args);
     if (befehl == "fernbefehl")
         return fernbefehlBefehl(args);
     if (befehl == "version")
