@@ -20,6 +20,7 @@ struct Schuss {
 
 struct ScheibenErgebnis {
     int index = 0;
+    int erwartet = 0; // the hits the card should hold (shots per card)
     std::string roh; // the module's raw result text
     std::vector<Schuss> schuesse;
     double summe = 0; // in tenths
@@ -30,10 +31,18 @@ struct BildErgebnis {
     std::string bild;
     std::optional<std::string> fehler;
     std::vector<ScheibenErgebnis> scheiben;
+    // What the operator would have been told beside the result: the module's notices and every
+    // card whose hit count differs from the expected one. riqcli prints them on standard error.
+    std::vector<std::string> warnungen;
 };
 
 // What an evaluated card holds, as riqcli reports it: every shot's distance, direction, ring
-// value and Teiler, and the sum in tenths; roh is the module's answer it was read from.
+// value and Teiler, and the sum in tenths; roh is the module's answer it was read from; erwartet
+// the card's shots per card.
 ScheibenErgebnis ausKarte(const TScheibe& karte, int index, std::string roh);
+
+// The warning for a card whose hit count differs from the expected one, empty when it does not:
+// "Scheibe n: x Treffer gefunden, y erwartet".
+std::string trefferWarnung(const ScheibenErgebnis& scheibe);
 
 } // namespace riq::cli

@@ -36,16 +36,19 @@ void FormatPruefen(const std::filesystem::path& bild)
 
 } // namespace
 
-StreifenAuswerter::StreifenAuswerter(const std::string& typ, int scheibenProScan, int schussProScheibe)
+StreifenAuswerter::StreifenAuswerter(const std::string& typ, int scheibenProScan, std::optional<int> schussProScheibe)
     : m_fenster(std::make_unique<TOhneFenster>())
     , m_module(std::make_unique<TModulListe>(TModulListe::Registrieren()))
     , m_streifen(std::make_unique<TZielStreifen>(*m_fenster))
 {
     const bool lg = typ == "LG";
+    // The sheet has read the window's settings; their shots per card are the default.
+    if (!schussProScheibe)
+        schussProScheibe = m_streifen->Einstellungen().SchussProScheibe;
     // Ring mode index 1 is "zentel Ringe"; the layout only matters for air rifle, whose card
     // count is then set as asked (the window offers 1, 5, 10, 15 and 20; riqcli any up to 20).
     m_streifen->EinstellungenUebernehmen(
-        { std::to_string(schussProScheibe), lg ? "Luftgewehr" : "Luftpistole", 0, 1 }, *m_module);
+        { std::to_string(*schussProScheibe), lg ? "Luftgewehr" : "Luftpistole", 0, 1 }, *m_module);
     if (lg && m_streifen->Modul()->ScheibenProScan() != scheibenProScan) {
         m_streifen->Modul()->SetScheibenProScan(scheibenProScan);
         m_streifen->Aufbauen(*m_streifen->Modul());
@@ -72,11 +75,16 @@ BildErgebnis StreifenAuswerter::auswerten(const std::filesystem::path& bild)
         m_ablauf->ScheibeAuswerten(bild.string());
 
         const auto& rohtexte = m_streifen->Rohtexte();
-        for (int t = 0; t < m_streifen->Count() && t < static_cast<int>(rohtexte.size()); ++t)
+        ergebnis.warnungen = m_streifen->Meldungen();
+        for (int t = 0; t < m_streifen->Count() && t < static_cast<int>(rohtexte.size()); ++t) {
             ergebnis.scheiben.push_back(ausKarte(*m_streifen->Items(t), t, rohtexte[static_cast<std::size_t>(t)]));
+            if (std::string warnung = trefferWarnung(ergebnis.scheiben.back()); !warnung.empty())
+                ergebnis.warnungen.push_back(std::move(warnung));
+        }
     } catch (const std::exception& e) {
         ergebnis.fehler = e.what();
         ergebnis.scheiben.clear();
+        ergebnis.warnungen.clear();
     }
     return ergebnis;
 }

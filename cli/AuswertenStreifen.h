@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace riq {
@@ -22,15 +23,18 @@ namespace riq::cli {
 class StreifenAuswerter {
 public:
     // typ "LP" (files.so) or "LG" (RIQ_LG.so with scheibenProScan cards per picture); tenths,
-    // picture files as input. Throws std::runtime_error with the sheet's German message when
-    // the module is not installed or a setting is refused.
-    StreifenAuswerter(const std::string& typ, int scheibenProScan, int schussProScheibe);
+    // picture files as input. Without schussProScheibe, the shots per card the window would
+    // use: "SchussproScheibe" of the program folder's "Einstellungen.ini", else 10. Throws
+    // std::runtime_error with the sheet's German message when the module is not installed or a
+    // setting is refused.
+    StreifenAuswerter(const std::string& typ, int scheibenProScan, std::optional<int> schussProScheibe);
     ~StreifenAuswerter();
     StreifenAuswerter(const StreifenAuswerter&) = delete;
     StreifenAuswerter& operator=(const StreifenAuswerter&) = delete;
 
     // Evaluates the picture (".bmp" or ".jpg") as "neue Scheibe" does: per card its raw
-    // answer and what the card holds. Never throws; a failure (unreadable picture, "Error:"
+    // answer and what the card holds, and as warnings the module's notices and the cards whose
+    // hit count is not the expected one. Never throws; a failure (unreadable picture, "Error:"
     // answer, wrong card count) is in `fehler` and no card is reported.
     BildErgebnis auswerten(const std::filesystem::path& bild);
 

@@ -65,6 +65,26 @@ typedef int32_t (*TDllScheibenCallBack)(RiqImage* cardImage, const char* cardRes
 typedef bool (*TDllAuswertfctMitCB)(
     RiqImage* image, char* text, int32_t length, pAuswertungsDaten settings, TDllScheibenCallBack callback);
 
+// What a running evaluation tells the host for its progress window. The modules have no window
+// of their own, so this is how the operator learns what they do.
+enum {
+    // A step of the run: text is the step ("Zentrumssuche läuft", "bearbeite Scheibe 3"),
+    // position of anzahl places the progress bar (elapsed seconds of the time limit, or cards
+    // begun of cards found); position -1 leaves the bar as it is.
+    rsSchritt = 0,
+    // Something the operator must read although the run goes on or ends with another error
+    // ("Scheibe(n) zu schräg eingelegt !", why the centre search failed). The host shows it
+    // once the run is over; position and anzahl are -1.
+    rsMeldung = 1
+};
+// Called synchronously on the evaluating thread while an evaluation export runs; text is
+// zero-terminated UTF-8 and only valid during the call. It must not call back into the module.
+typedef void (*TDllStatusCallBack)(void* context, int32_t art, const char* text, int32_t position, int32_t anzahl);
+// The optional export "setstatuscallback" of an evaluation module: the callback (null: none)
+// and its context for every evaluation that follows, until it is set again. A module without
+// the export, or a host that sets none, evaluates all the same and tells nothing.
+typedef bool (*TDllSetStatusCallBack)(TDllStatusCallBack callback, void* context);
+
 #ifdef __cplusplus
 } // extern "C"
 

@@ -251,6 +251,12 @@ std::string_view riqgenUsage()
 
 int runRiqgen(std::span<const std::string_view> args, std::ostream& out, std::ostream& err)
 {
+    // Asking for help is no mistake: the usage alone, on standard output, and success.
+    for (const std::string_view arg : args)
+        if (arg == "--help" || arg == "-h" || arg == "hilfe") {
+            out << riqgenUsage();
+            return 0;
+        }
     Arguments a;
     if (const std::string reason = parse(args, a); !reason.empty())
         return usageError(err, reason);

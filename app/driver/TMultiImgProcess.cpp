@@ -61,6 +61,7 @@ int TMultiImgProcess::AuswertenMitRueckruf(Bitmap32& bild, const tAuswertungsDat
     tAuswertungsDaten kopie = einstellungen;
     {
         const LaufenderProzess lauf(*this);
+        const StatusAnmeldung anmeldung(*this);
         m_AuswertungMitCB(&bildObjekt, puffer.data(), static_cast<int32_t>(puffer.size() - 1), &kopie, scheibeGemeldet);
     }
     puffer.back() = '\0';

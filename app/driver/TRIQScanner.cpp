@@ -64,6 +64,11 @@ bool TRIQScanner::SymmetrischLautEinstellungen()
 
 void TRIQScanner::SetzeSymmetrisch(bool flag)
 {
+    SymmetrieSchreiben(flag);
+}
+
+void TRIQScanner::SymmetrieSchreiben(bool flag)
+{
     TIniFile ini(EinstellungsDatei());
     const std::string name = ini.ReadString("Scanner", "Name", "");
     if (!name.empty())

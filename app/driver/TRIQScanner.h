@@ -39,6 +39,8 @@ public:
     static std::filesystem::path EinstellungsDatei();
     // IstSymmetrisch without a loaded scanner library.
     static bool SymmetrischLautEinstellungen();
+    // SetzeSymmetrisch without a loaded scanner library.
+    static void SymmetrieSchreiben(bool flag);
 
 private:
     SharedLibrary m_Handle;

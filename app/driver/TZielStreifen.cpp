@@ -128,8 +128,12 @@ void TZielStreifen::EinstellungenUebernehmen(const TEingaben& eingaben, const TM
         const auto& layouts = Layouts();
         if (eingaben.ScheibenProScanIndex >= 0 && eingaben.ScheibenProScanIndex < static_cast<int>(layouts.size())) {
             const TLayout& layout = layouts[static_cast<size_t>(eingaben.ScheibenProScanIndex)];
+            // Scheibe.ini holds an area only for more than one card.
+            const bool behalten = eingaben.ScanbereichBehalten && layout.ScheibenProScan > 1
+                && m_Modul->ScheibenProScan() == layout.ScheibenProScan;
             m_Modul->SetScheibenProScan(layout.ScheibenProScan);
-            m_Modul->SetScanbereich(layout.ScanX, layout.ScanY);
+            if (!behalten)
+                m_Modul->SetScanbereich(layout.ScanX, layout.ScanY);
         }
     } else {
         m_Modul->SetScheibenProScan(1);
@@ -230,7 +234,56 @@ int TZielStreifen::Scheibentyp() const
     return scheibe ? scheibe->Typ() : m_Einstellungen.Typ;
 }
 
+void TZielStreifen::TStatusWeiterleitung::AuswertungBeginnt()
+{
+    meldungen.clear();
+    if (anzeige)
+        anzeige->AuswertungBeginnt();
+}
+
+void TZielStreifen::TStatusWeiterleitung::Schritt(std::string_view text, int position, int anzahl)
+{
+    if (anzeige)
+        anzeige->Schritt(text, position, anzahl);
+}
+
+void TZielStreifen::TStatusWeiterleitung::Meldung(std::string_view text)
+{
+    meldungen.emplace_back(text);
+    if (anzeige)
+        anzeige->Meldung(text);
+}
+
+void TZielStreifen::TStatusWeiterleitung::AuswertungEndet()
+{
+    if (anzeige)
+        anzeige->AuswertungEndet();
+}
+
 bool TZielStreifen::Auswerten(Bitmap32& bild)
+{
+    m_Status.AuswertungBeginnt();
+    struct Ende {
+        TStatusWeiterleitung& status;
+        ~Ende() { status.AuswertungEndet(); }
+    } ende { m_Status };
+    // Why a step failed comes first; what it ended with follows.
+    const auto mitMeldungen = [this](const char* fehler) {
+        std::string text;
+        for (const std::string& meldung : m_Status.meldungen)
+            text += meldung + "\n";
+        return text + fehler;
+    };
+    try {
+        return AuswertenLauf(bild);
+    } catch (const EAuswertungsFehler& e) {
+        if (m_Status.meldungen.empty())
+            throw;
+        throw EAuswertungsFehler(mitMeldungen(e.what()));
+    }
+}
+
+bool TZielStreifen::AuswertenLauf(Bitmap32& bild)
 {
     AlleZuruecksetzen();
     // Gesamt refers to the cards' shots; reading appends to the cards directly, so Gesamt is
@@ -253,12 +306,14 @@ bool TZielStreifen::Auswerten(Bitmap32& bild)
             m_LPProzess = std::make_unique<TImgProcess>();
             m_LPProzess->Binden(programFolder() / "files.so");
         }
+        m_LPProzess->SetStatus(&m_Status);
         m_LPProzess->SetDebug(PrgEnv && PrgEnv->Switch("DBG.1"));
         m_LPProzess->Auswerten(bild, puffer, einstellungen);
         break;
     case stKK:
         if (!m_Modul || m_Modul->Typ() != stKK)
             throw EAuswertungsFehler("Modul:Kleinkaliber nicht installiert !");
+        m_Modul->Prozess().SetStatus(&m_Status);
         m_Modul->Prozess().Auswerten(bild, puffer, einstellungen);
         break;
     case stLG:
@@ -282,6 +337,7 @@ bool TZielStreifen::MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& e
     if (!modul)
         throw EAuswertungsFehler("Modul:Luftgewehr nicht installiert !");
     TMultiImgProcess& prozess = modul->MultiProzess();
+    prozess.SetStatus(&m_Status);
     const int n = prozess.AuswertenMitRueckruf(bild, einstellungen);
     const int erwartet = ErwarteteScheiben();
     if (n < erwartet)

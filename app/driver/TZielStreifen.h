@@ -3,6 +3,7 @@
 #include "AuswertungsDaten.h"
 #include "Bitmap32.h"
 #include "IErgebnisBogen.h"
+#include "IAuswertungsStatus.h"
 #include "IFensterDienste.h"
 #include "TDurchschnittsScheibe.h"
 #include "TImgProcess.h"
@@ -47,6 +48,11 @@ public:
         std::string Scheibentyp; // a module name
         int ScheibenProScanIndex = 0; // layout index
         int RingauswertungIndex = 0; // 0 "ganze Ringe", 1 "zentel Ringe"
+        // At start-up the air-rifle module keeps the scan area read from "Scheibe.ini" when
+        // that was stored for the layout's number of cards (an operator may have fitted it to
+        // his scanner); the layout table's area is only taken for a layout the operator
+        // chooses, or when nothing fitting was stored.
+        bool ScanbereichBehalten = false;
     };
 
     // An empty sheet whose dialogs go through dienste (not owned; must outlive the sheet), with
@@ -122,8 +128,15 @@ public:
     // EAuswertungsFehler with the whole text when an answer holds "Error:" or a module cannot
     // be called, std::runtime_error "Auswertung erkennt zuwenig Scheiben ! (n von m)" /
     // "Auswertung erkennt zuviele Scheiben !" for a wrong card count, and the errors of
-    // ErgebnisEinlesen. Cards keep the shots read before a failure.
+    // ErgebnisEinlesen. Cards keep the shots read before a failure. A failure that comes with
+    // notices of the module (see Meldungen) carries them in front of its own message, so the
+    // operator learns the reason too.
     bool Auswerten(Bitmap32& bild);
+    // Where the modules' status texts go while Auswerten runs (not owned; null: nowhere).
+    void SetStatusAnzeige(IAuswertungsStatus* anzeige) { m_Status.anzeige = anzeige; }
+    // The notices the module gave during the last Auswerten, for the operator (a strip laid in
+    // too tilted on a symmetric scanner, why the centre search failed); empty for none.
+    const std::vector<std::string>& Meldungen() const { return m_Status.meldungen; }
 
     // ---- IErgebnisBogen ----
 
@@ -138,6 +151,17 @@ public:
     static std::filesystem::path EinstellungsDatei();
 
 private:
+    // Hands the modules' steps to the window and keeps their notices.
+    struct TStatusWeiterleitung : IAuswertungsStatus {
+        IAuswertungsStatus* anzeige = nullptr;
+        std::vector<std::string> meldungen;
+        void AuswertungBeginnt() override;
+        void Schritt(std::string_view text, int position, int anzahl) override;
+        void Meldung(std::string_view text) override;
+        void AuswertungEndet() override;
+    };
+
+    bool AuswertenLauf(Bitmap32& bild);
     bool MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& einstellungen);
     int ErwarteteScheiben() const;
 
@@ -158,6 +182,7 @@ private:
     int m_PanelHoehe = 0;
     bool m_MehrfachPanelSichtbar = false;
     bool m_MehrfachLauf = false;
+    TStatusWeiterleitung m_Status;
 };
 
 } // namespace riq

@@ -6,10 +6,13 @@
 #include "ModulGlobals.h"
 #include "ProgramFolder.h"
 #include "ResultText.h"
+#include "StatusRueckruf.h"
 #include "TAuswertungForm.h"
 #include "TSysLogClient.h"
 #include "Werkbank.h"
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -122,6 +125,17 @@ std::string auswerten(RiqImage* image, std::string_view command, pAuswertungsDat
     form.setCmd(command);
     form.Setdebug(debug);
     form.setOhneZeitlimit(debug1);
+    // The host's progress bar counts the seconds of the time limit, as the limit's own ticks
+    // did; without a limit it stays where it is.
+    const auto beginn = std::chrono::steady_clock::now();
+    form.lauf().setStatusCallback([beginn, debug1](std::string_view schritt) {
+        if (schritt.empty())
+            return;
+        const auto vergangen = std::chrono::steady_clock::now() - beginn;
+        const int sekunden = int(std::chrono::duration_cast<std::chrono::seconds>(vergangen).count());
+        const int grenze = int(TLaufkontrolle::Zeitlimit.count());
+        modulStatus().schritt(schritt, debug1 ? -1 : std::min(sekunden, grenze), grenze);
+    });
 
     // The window shows the picture after each step; the copies are only made when it will.
     const bool fenster = debug || ((dlldebug() || debug1) && werkbankMoeglich());

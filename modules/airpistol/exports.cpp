@@ -3,6 +3,7 @@
 #include "Auswertung.h"
 #include "Logger.h"
 #include "ModulGlobals.h"
+#include "StatusRueckruf.h"
 
 namespace {
 
@@ -37,5 +38,11 @@ RIQ_EXPORT bool setup(tAuswertungsDaten*)
 RIQ_EXPORT bool setdebug(int32_t mode)
 {
     riq::lp::FDebugmode = mode;
+    return true;
+}
+
+RIQ_EXPORT bool setstatuscallback(TDllStatusCallBack callback, void* context)
+{
+    riq::modulStatus().setzen(callback, context);
     return true;
 }

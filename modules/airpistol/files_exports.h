@@ -14,3 +14,6 @@ RIQ_EXPORT bool auswertung(RiqImage* image, char* text, int32_t length, pAuswert
 RIQ_EXPORT bool setup(tAuswertungsDaten* settings);
 // Stores the mode; nothing in the module reads it. Returns true.
 RIQ_EXPORT bool setdebug(int32_t mode);
+// Registers the host's status callback (null: none) for the evaluations that follow: the step
+// texts of a run with the elapsed seconds of its time limit as bar position. Returns true.
+RIQ_EXPORT bool setstatuscallback(TDllStatusCallBack callback, void* context);

@@ -5,6 +5,7 @@
 #include "NumberText.h"
 #include "ProgramFolder.h"
 #include "SharedLibrary.h"
+#include "StatusRueckruf.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +27,14 @@ int alsZahl(std::string_view text)
     throw std::runtime_error("'" + std::string(text) + "' ist kein gültiger Integerwert");
 }
 
+// files.so's steps per card would drown this module's own ("bearbeite Scheibe n"); its
+// notices are the operator's all the same and go on to the host.
+void filesStatus(void*, int32_t art, const char* text, int32_t, int32_t)
+{
+    if (art == rsMeldung && text)
+        modulStatus().meldung(text);
+}
+
 } // namespace
 
 void TFilesPuffer::setText(std::string_view text)
@@ -45,7 +54,12 @@ TDllAuswertung ladeFiles()
     // Never unloaded, so the entry point stays valid once the handle is gone; loading an
     // already loaded library only finds it again.
     const SharedLibrary files = SharedLibrary::open(programFolder() / "files.so", SharedLibrary::Unload::Never);
-    return files.require<TDllAuswertung>("auswertung");
+    const auto auswertung = files.require<TDllAuswertung>("auswertung");
+    // The host may have registered its own callback with files.so; while this module calls it,
+    // files.so tells this module instead. Optional, as for every host.
+    if (const auto setzen = files.bind<TDllSetStatusCallBack>("setstatuscallback"))
+        setzen(filesStatus, nullptr);
+    return auswertung;
 }
 
 void filesAuswerten(TDllAuswertung auswertung, const Bitmap32& bild, TFilesPuffer& puffer, pAuswertungsDaten daten)

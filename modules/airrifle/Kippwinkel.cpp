@@ -97,7 +97,7 @@ std::optional<double> KippwinkelSchreiben(std::span<const TPoint> mitten)
     const double wert = kippwinkelRunden(t);
     if (scannerSymmetrisch()) {
         if (std::fabs(t) > 5) {
-            Meldung("Scheibe(n) zu schräg eingelegt !");
+            Hinweis("Scheibe(n) zu schräg eingelegt !");
             return std::nullopt;
         }
         TScheibenInfoFile::SetKey("kippwinkel", FloatToStr(wert));

@@ -40,7 +40,7 @@ bool scannerSymmetrisch();
 // The last step of a strip evaluation: with at least two cards and a line to measure, writes
 // the rounded tilt as "kippwinkel" into the target info file and returns it. On a symmetric
 // scanner a tilt above 5 degrees either way is reported as "Scheibe(n) zu schräg eingelegt !"
-// in the application log and not written, and a failed write throws std::runtime_error; on any
+// (in the application log and as a notice for the operator, Hinweis) and not written, and a failed write throws std::runtime_error; on any
 // other scanner a failed write is ignored.
 std::optional<double> KippwinkelSchreiben(std::span<const TPoint> mitten);
 

@@ -3,6 +3,7 @@
 #include "AppLog.h"
 #include "IniFile.h"
 #include "ProgramFolder.h"
+#include "StatusRueckruf.h"
 
 #include <dlfcn.h>
 
@@ -64,6 +65,16 @@ void Meldung(std::string_view text)
     } catch (...) {
         // A lost log line must not end an evaluation.
     }
+}
+
+} // namespace riq::lg
+
+namespace riq::lg {
+
+void Hinweis(std::string_view text)
+{
+    Meldung(text);
+    modulStatus().meldung(text);
 }
 
 } // namespace riq::lg

@@ -26,5 +26,8 @@ void resetDlldebugCacheForTesting();
 // What the module would show in a message box or a debug window goes to the application log
 // beside the program instead: the module has no windows. Never fails its caller.
 void Meldung(std::string_view text);
+// What the module would show in a message box for the operator: logged as Meldung, and handed
+// to the host's status callback as a notice, which the host shows. Never fails its caller.
+void Hinweis(std::string_view text);
 
 } // namespace riq::lg

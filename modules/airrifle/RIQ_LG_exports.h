@@ -20,3 +20,8 @@ RIQ_EXPORT bool auswertung(RiqImage* image, char* text, int32_t length, pAuswert
 RIQ_EXPORT bool setup(tAuswertungsDaten* settings);
 // Stores the mode; nothing in the module reads it. Returns true.
 RIQ_EXPORT bool setdebug(int32_t mode);
+// Registers the host's status callback (null: none) for the evaluations that follow: the steps
+// "Lagebestimmung", "OCR-Suche" and "bearbeite Scheibe " + n (bar: n of the cards found), and
+// as notices what the operator must read: a strip too tilted on a symmetric scanner, why the
+// centre search through files.so failed. Returns true.
+RIQ_EXPORT bool setstatuscallback(TDllStatusCallBack callback, void* context);

@@ -2,6 +2,7 @@
 
 #include "LGGlobals.h"
 #include "NumberText.h"
+#include "StatusRueckruf.h"
 #include "TPoint.h"
 
 #include <array>
@@ -160,6 +161,7 @@ PixelRect Papierrahmen(Bitmap32& b)
 
 double Geradestellen(Bitmap32& strip)
 {
+    modulStatus().schritt("Lagebestimmung");
     const double gemessen = Streifenwinkel(strip);
     // A strip turned counterclockwise by up to this much is evaluated as it lies; its tilt goes
     // to the main program as "kippwinkel". Further off, the digit beside a card's centre leaves

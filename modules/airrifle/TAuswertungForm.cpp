@@ -9,6 +9,7 @@
 #include "ProgramFolder.h"
 #include "ScheibenInfoFile.h"
 #include "Scheibensuche.h"
+#include "StatusRueckruf.h"
 #include "Streifenwinkel.h"
 
 #include <stdexcept>
@@ -41,6 +42,7 @@ void TAuswertungForm::Vereinzeln(pAuswertungsDaten daten, TDllScheibenCallBack c
     m_kippwinkel.reset();
     m_Lagekennung = Unbekannt;
     Geradestellen(m_streifen);
+    modulStatus().schritt("OCR-Suche");
 
     for (m_versuche = 0;; ++m_versuche) {
         if (m_versuche == 4)
@@ -91,11 +93,17 @@ int TAuswertungForm::LageErkennen(pAuswertungsDaten daten)
     try {
         filesAuswerten(ladeFiles(), schnitt, m_puffer, daten);
     } catch (const std::exception& e) {
-        Meldung(e.what());
+        // files.so missing or without its entry: the operator must learn why, not only that no
+        // centre was found.
+        m_puffer.setText("");
+        Hinweis(e.what());
     }
     const std::string antwort = m_puffer.text();
-    if (antwort.find(",OK") == std::string::npos)
+    if (antwort.find(",OK") == std::string::npos) {
+        if (const std::size_t fehler = antwort.find("Error:"); fehler != std::string::npos)
+            Hinweis("Zentrumssuche: " + antwort.substr(fehler + 6));
         throw std::runtime_error(KeinZentrum);
+    }
     const TPoint zentrum = zentrumAusSuche(antwort);
     if (zentrum.x == -1)
         return m_Lagekennung;
@@ -136,13 +144,18 @@ void TAuswertungForm::Drehen(int code)
 void TAuswertungForm::KartenAuswerten(pAuswertungsDaten daten, TDllScheibenCallBack callback)
 {
     const TDllAuswertung auswertung = ladeFiles();
-    for (int i = 0; i < m_cluster.count(); ++i) {
+    const int anzahl = m_cluster.count();
+    for (int i = 0; i < anzahl; ++i) {
+        const std::string schritt = "bearbeite Scheibe " + std::to_string(i + 1);
+        modulStatus().schritt(schritt, i + 1, anzahl);
         TListOfPoints& karte = m_cluster.items(i);
         karte.Ausschnitt = Schnittquadrat(karte.Average());
         Bitmap32 bild = Ausschneiden(m_streifen, karte.Ausschnitt);
         Speichern(bild, "lgscheibe_" + std::to_string(i) + ".bmp");
 
+        modulStatus().schritt(schritt + " Bildbearbeitung");
         filesAuswerten(auswertung, bild, m_puffer, daten);
+        modulStatus().schritt(schritt + " OK");
         const std::string text = m_puffer.text();
         const std::string antwort = text + quoteW(m_w);
         karte.Zentrum = zentrumAusAntwort(text);

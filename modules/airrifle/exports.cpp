@@ -2,6 +2,7 @@
 
 #include "LGAuswertung.h"
 #include "LGGlobals.h"
+#include "StatusRueckruf.h"
 
 RIQ_EXPORT bool auswertfctMitCB(
     RiqImage* image, char* text, int32_t length, pAuswertungsDaten settings, TDllScheibenCallBack callback)
@@ -22,5 +23,11 @@ RIQ_EXPORT bool setup(tAuswertungsDaten*)
 RIQ_EXPORT bool setdebug(int32_t mode)
 {
     riq::lg::FDebugmode = mode;
+    return true;
+}
+
+RIQ_EXPORT bool setstatuscallback(TDllStatusCallBack callback, void* context)
+{
+    riq::modulStatus().setzen(callback, context);
     return true;
 }

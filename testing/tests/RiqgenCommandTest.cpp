@@ -122,6 +122,17 @@ TEST(Riqgen, BadArgumentsGiveTheUsageAndWriteNothing)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// Asking for help is answered with the usage alone, as a success.
+TEST(Riqgen, HelpPrintsTheUsageOnly)
+{
+    for (const char* hilfe : { "--help", "-h" }) {
+        const CommandRun r = riqgen({ hilfe });
+        EXPECT_EQ(r.status, 0) << hilfe;
+        EXPECT_EQ(r.out.rfind("Aufruf: riqgen", 0), 0u) << hilfe;
+        EXPECT_TRUE(r.err.empty()) << r.err;
+    }
+}
+
 TEST(Riqgen, UnwritableFolderIsAFailure)
 {
     test::TempDir dir;

@@ -42,6 +42,20 @@ TZielStreifen::TEingaben eingaben(const std::string& typ, int layout, const std:
     return { schuss, typ, layout, 1 };
 }
 
+// What the window's progress window would be told.
+struct StatusProtokoll : IAuswertungsStatus {
+    void AuswertungBeginnt() override { zeilen.push_back("Beginn"); }
+    void Schritt(std::string_view text, int position, int anzahl) override
+    {
+        zeilen.emplace_back(text);
+        if (position >= 0)
+            balken.push_back({ position, anzahl });
+    }
+    void AuswertungEndet() override { zeilen.push_back("Ende"); }
+    std::vector<std::string> zeilen;
+    std::vector<std::pair<int, int>> balken;
+};
+
 std::string fehlerText(const std::function<void()>& aktion)
 {
     try {
@@ -113,9 +127,30 @@ TEST(Zielstreifen, AirPistolCardGivesItsShotsOnTargetZero)
     optionen.seed = 11;
     auto karte = testgen::generateTarget(testgen::airPistolFace(), loecher, optionen);
 
+    StatusProtokoll status;
+    streifen.SetStatusAnzeige(&status);
     streifen.Auswerten(karte.picture);
     const TScheibe& scheibe = *streifen.Items(0);
     ASSERT_EQ(scheibe.Schuesse().Count(), 3) << streifen.Antwort().size();
+
+    // files.so tells its steps, the bar in seconds of its 20-second limit.
+    const auto& z = status.zeilen;
+    ASSERT_GE(z.size(), 2u);
+    EXPECT_EQ(z.front(), "Beginn");
+    EXPECT_EQ(z.back(), "Ende");
+    for (const char* schritt : { "OCR-Erkennung", "Zentrumssuche läuft", "3 Treffer gefunden.", "Treffersuche beendet" })
+        EXPECT_NE(std::find(z.begin(), z.end(), schritt), z.end()) << schritt;
+    ASSERT_FALSE(status.balken.empty());
+    for (const auto& [position, anzahl] : status.balken) {
+        EXPECT_EQ(anzahl, 20);
+        EXPECT_GE(position, 0);
+        EXPECT_LE(position, 20);
+    }
+    EXPECT_TRUE(streifen.Meldungen().empty());
+    // A run without anyone to tell is the same run.
+    streifen.SetStatusAnzeige(nullptr);
+    streifen.Auswerten(karte.picture);
+    EXPECT_EQ(streifen.Items(0)->Schuesse().Count(), 3);
     std::vector<double> ringe;
     for (const TSchuss& s : scheibe.Schuesse().Schuesse())
         ringe.push_back(s.Ring());

@@ -4,7 +4,9 @@
 //
 //   riq_treiber_probe TYP LAYOUT SCHUSS BILD
 //     "FEHLER\t<text>" or per card "SCHEIBE\t<t>\t<shots>" and per shot
-//     "SCHUSS\t<t>\t<ring>\t<winkel>", then "GESAMT\t<shots of the combined card>"
+//     "SCHUSS\t<t>\t<ring>\t<winkel>", then "GESAMT\t<shots of the combined card>"; before
+//     them what the modules told while they ran: "BEGINN", "SCHRITT\t<text>\t<position>\t<anzahl>",
+//     "MELDUNG\t<text>", "ENDE"
 
 #include "ImageHandle.h"
 #include "TModulListe.h"
@@ -13,6 +15,22 @@
 
 #include <cstdio>
 #include <string>
+
+namespace {
+
+// Writes what the modules tell, as the window's progress window would show it.
+class StatusZeilen : public riq::IAuswertungsStatus {
+public:
+    void AuswertungBeginnt() override { std::printf("BEGINN\n"); }
+    void Schritt(std::string_view text, int position, int anzahl) override
+    {
+        std::printf("SCHRITT\t%.*s\t%d\t%d\n", int(text.size()), text.data(), position, anzahl);
+    }
+    void Meldung(std::string_view text) override { std::printf("MELDUNG\t%.*s\n", int(text.size()), text.data()); }
+    void AuswertungEndet() override { std::printf("ENDE\n"); }
+};
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -25,6 +43,8 @@ int main(int argc, char** argv)
         TOhneFenster fenster;
         TModulListe module = TModulListe::Registrieren();
         TZielStreifen streifen(fenster);
+        StatusZeilen status;
+        streifen.SetStatusAnzeige(&status);
         streifen.EinstellungenUebernehmen({ argv[3], argv[1], std::stoi(argv[2]), 1 }, module);
         ImageResult bild = loadPictureFile(argv[4]);
         if (!bild.ok())
