@@ -56,13 +56,10 @@ void TExportSchritt::KarteExportieren(const TScheibe& scheibe, int soid, std::in
 {
     TRIQExScheibe record = ScheibenRecord(scheibe, m_Ablauf.Streifen().Einstellungen(), serie);
     TRIQExSchuetze schuetze = SchuetzenRecord(nullptr);
-    if (soid < 1) {
-        const TSchuetze* aktuell = m_AktuellerSchuetze ? m_AktuellerSchuetze() : nullptr;
-        if (aktuell && aktuell->OID() > 0)
-            Schuetze(aktuell->OID(), schuetze);
-    } else {
-        Schuetze(soid, schuetze);
-    }
+    // The current shooter is the register's record as it was picked; a card's own shooter
+    // comes from the register.
+    if (soid < 1 || !Schuetze(soid, schuetze))
+        Schuetze(-1, schuetze);
     m_Exporter.Automatisch(record, schuetze);
 }
 

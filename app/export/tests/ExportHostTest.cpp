@@ -2,6 +2,7 @@
 
 #include "TSchuetze.h"
 #include "TScheibe.h"
+#include "PruefPlugin.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,28 +14,6 @@ namespace fs = std::filesystem;
 using namespace riq;
 
 namespace {
-
-// What the tests' plug-in kept (its own layout, shared through PruefDaten).
-struct TPruefDaten {
-    int32_t Aufrufe = 0;
-    int32_t Index = 0;
-    int32_t ScheibenOID = 0;
-    int32_t SchuetzenOID = 0;
-    bool MitScheibe = false;
-    bool MitSchuetze = false;
-    TRIQExScheibe Scheibe {};
-    TRIQExSchuetze Schuetze {};
-    TRIQExGetScheibe GetScheibe = nullptr;
-    TRIQExGetSchuetze GetSchuetze = nullptr;
-};
-
-TPruefDaten& Daten(const TRIQExporter& exporter)
-{
-    // The host keeps its libraries for the whole run, so a second handle finds the same copy.
-    static std::vector<SharedLibrary> handles;
-    handles.push_back(SharedLibrary::open(exporter.Datei()));
-    return *static_cast<TPruefDaten*>(handles.back().bind<void* (*)()>("PruefDaten")());
-}
 
 template <class T> T Lesen(const void* record, std::size_t offset)
 {
@@ -149,7 +128,7 @@ TEST(ExportHost, DiscoversLoadsAndCallsPlugins)
     EXPECT_EQ(liste.Items(1).SubItems(), (std::vector<std::string> { "Einrichten", "-", "Eine Scheibe" }));
 
     TRIQExporter& pruef = liste.Items(1);
-    TPruefDaten& daten = Daten(pruef);
+    test::TPruefDaten& daten = test::PruefDaten(pruef);
     pruef.Export(2, 5, 6);
     EXPECT_EQ(daten.Index, 2);
     EXPECT_EQ(daten.ScheibenOID, 5);
