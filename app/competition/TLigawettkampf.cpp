@@ -105,7 +105,8 @@ void TLigawettkampf::SetZustand(int zustand)
         return;
     const int alt = m_Zustand;
     m_Zustand = zustand;
-    if (zustand != Keiner)
+    // (a finished match is deleted at once, so saving it first would only add a way to fail)
+    if (zustand != Keiner && zustand != Beendet)
         SpeichernOderZurueck(*this, [&] { m_Zustand = alt; });
     if (zustand == Beendet) {
         DeleteCurrent();
@@ -118,6 +119,34 @@ void TLigawettkampf::SetZustand(int zustand)
 void TLigawettkampf::AddProtokoll(std::string zeile)
 {
     Protokoll.push_back(std::move(zeile));
+}
+
+int TLigawettkampf::Aufstellen(int mannschaft, const TSchuetze& schuetze)
+{
+    TMannschaft& team = Mannschaft(mannschaft);
+    if (team.AufstellungBeendet)
+        return -1;
+    SetZustand(Aufstellung);
+    auto kopie = std::make_unique<TSchuetze>(schuetze.Datenbank());
+    kopie->Assign(&schuetze);
+    const int vorher = team.Count();
+    const int position = team.AddSchuetze(std::move(kopie));
+    if (team.Count() > vorher)
+        SpeichernOderZurueck(*this, [&] { team.Entfernen(position); });
+    return position;
+}
+
+void TLigawettkampf::MannschaftLaden(int mannschaft, const std::filesystem::path& datei, TDbfTable* schuetzen)
+{
+    TMannschaft& team = Mannschaft(mannschaft);
+    const bool inDerMannschaft = Position(currentSchuetze).first == (mannschaft == 2 ? 2 : 1);
+    team.LoadFromFile(datei, schuetzen);
+    if (inDerMannschaft)
+        currentSchuetze = nullptr;
+    if (m_Zustand == Aufstellung)
+        SaveCurrent();
+    else
+        SetZustand(Aufstellung);
 }
 
 void TLigawettkampf::ResetErgebnisse()
@@ -154,7 +183,7 @@ std::pair<int, int> TLigawettkampf::Position(const TSchuetze* schuetze) const
     return { 0, -1 };
 }
 
-void TLigawettkampf::SaveToFile(const std::filesystem::path& datei) const
+std::string TLigawettkampf::Inhalt() const
 {
     using namespace wettkampfdatei;
     std::string inhalt;
@@ -169,6 +198,13 @@ void TLigawettkampf::SaveToFile(const std::filesystem::path& datei) const
     Mannschaft2.Schreiben(inhalt);
     for (const auto& zeile : Protokoll)
         schreibeZeile(inhalt, zeile);
+    return inhalt;
+}
+
+void TLigawettkampf::SaveToFile(const std::filesystem::path& datei) const
+{
+    using namespace wettkampfdatei;
+    const std::string inhalt = Inhalt();
     try {
         DateiErsetzen(MitEndung(datei, ".lwk"), inhalt);
     } catch (const std::exception& e) {

@@ -144,6 +144,18 @@ public:
     // both line-ups; notifies. The same state again does nothing.
     void SetZustand(int zustand);
     void AddProtokoll(std::string zeile);
+
+    // ---- line-up (the page's buttons) ----
+
+    // Puts a copy of the shooter (OID and texts) into team mannschaft (1 or 2): nothing when
+    // that line-up is finished (-1); otherwise state 5, the shooter added unless he is there
+    // already (his position then) or the team is full (-1), and the current file saved.
+    // Returns the 0-based position. Throws EWettkampf when the current file cannot be saved.
+    int Aufstellen(int mannschaft, const TSchuetze& schuetze);
+    // Reads a team file into team mannschaft and sets state 5 (saving the current file); the
+    // evaluated shooter is forgotten when he was in that team. A refused file raises EWettkampf
+    // and changes nothing (see TMannschaft::LoadFromFile).
+    void MannschaftLaden(int mannschaft, const std::filesystem::path& datei, TDbfTable* schuetzen);
     void ResetErgebnisse();
     // The result entry of the archived card with this OID in either team (null for 0 or none).
     TTrefferInfo* FindeErgebnis(std::int32_t scheibenOID);
@@ -155,6 +167,8 @@ public:
     // temporary file beside it, flushed and renamed over the old one, so a crash leaves the
     // old file or the new one, never a mixture. Throws EWettkampf naming the file.
     void SaveToFile(const std::filesystem::path& datei) const;
+    // The bytes SaveToFile writes.
+    std::string Inhalt() const;
     // The whole file is read and checked first; a truncated or damaged file raises EWettkampf
     // naming it ("... ist beschädigt ...") and leaves the match and the file unchanged.
     // Otherwise: Clear, take the file's content, mark both line-ups finished when the state is

@@ -251,3 +251,37 @@ TEST_F(Liga, ATeamTakesSevenShootersEachOnce)
     EXPECT_EQ(m.Items(6), nullptr);
     EXPECT_EQ(m.AddSchuetze(schuetze(8)), 6);
 }
+
+TEST_F(Liga, LineUpEntersState5SavesEachShooterAndEndsWithAFinishedTeam)
+{
+    TSchuetze anna;
+    anna.setOID(4);
+    anna.SetName("Müller");
+    anna.SetVerein("SV Hubertus");
+    EXPECT_EQ(w.Aufstellen(1, anna), 0);
+    EXPECT_EQ(w.Zustand(), TLigawettkampf::Aufstellung);
+    EXPECT_EQ(w.Aufstellen(1, anna), 0);
+    EXPECT_EQ(w.Mannschaft1.Count(), 1);
+    EXPECT_NE(w.Mannschaft1.Items(0), &anna); // a copy
+    EXPECT_EQ(w.Mannschaft1.Anzeigename(), "SV Hubertus");
+
+    TLigawettkampf geladen(ordner.path());
+    geladen.LoadFromFile(geladen.AktuelleDatei(), nullptr);
+    EXPECT_EQ(geladen.Mannschaft1.Count(), 1);
+    EXPECT_FALSE(geladen.Mannschaft1.AufstellungBeendet); // state 5 is below 10
+
+    w.Mannschaft1.AufstellungBeendet = true;
+    anna.setOID(5);
+    EXPECT_EQ(w.Aufstellen(1, anna), -1);
+    EXPECT_EQ(w.Mannschaft1.Count(), 1);
+
+    // a team file replaces the team; its shooter under evaluation is forgotten
+    w.Mannschaft2.AddSchuetze(schuetze(8));
+    w.Mannschaft2.SaveToFile(ordner / "gast");
+    w.currentSchuetze = w.Mannschaft1.Items(0);
+    w.MannschaftLaden(1, ordner / "gast.crew", nullptr);
+    EXPECT_EQ(w.currentSchuetze, nullptr);
+    EXPECT_EQ(w.Mannschaft1.Items(0)->OID(), 8);
+    EXPECT_THROW(w.MannschaftLaden(1, ordner / "fehlt.crew", nullptr), EWettkampf);
+    EXPECT_EQ(w.Mannschaft1.Items(0)->OID(), 8);
+}

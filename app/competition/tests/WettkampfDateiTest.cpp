@@ -158,7 +158,7 @@ TEST_F(WettkampfDatei, TruncatedFilesAreRefusedAtEveryLengthLeavingFileAndMatchA
     writeFile(ordner / "vorher.lwk", laufenderWettkampf().str());
     w.LoadFromFile(ordner / "vorher.lwk", &daten.SchuetzeCBTable);
     w.Geladen();
-    const std::string vorher = abbild(w, ordner);
+    const std::string vorher = abbild(w);
 
     // Everything up to the protocol is needed; the protocol may end anywhere.
     const std::string ganz = laufenderWettkampf().str();
@@ -174,7 +174,7 @@ TEST_F(WettkampfDatei, TruncatedFilesAreRefusedAtEveryLengthLeavingFileAndMatchA
             EXPECT_NE(std::string(e.what()).find(datei.string() + " ist beschädigt"), std::string::npos) << e.what();
         }
         ASSERT_EQ(readFile(datei), kurz) << n;
-        ASSERT_EQ(abbild(w, ordner), vorher) << n;
+        ASSERT_EQ(abbild(w), vorher) << n;
         ASSERT_FALSE(w.Geladen()) << n;
     }
     for (std::size_t n = protokoll; n <= ganz.size(); ++n) {
@@ -240,7 +240,7 @@ TEST_F(WettkampfDatei, DamagedCountsAndLengthsAreRefusedWithAMessageNamingTheFil
     };
     TLigawettkampf w(ordner.path());
     w.Mannschaft1.AddSchuetze(schuetze(1, { 50 }));
-    const std::string vorher = abbild(w, ordner);
+    const std::string vorher = abbild(w);
     for (const auto& f : faelle) {
         const auto pfad = ordner / "kaputt.lwk";
         writeFile(pfad, f.bytes);
@@ -253,7 +253,7 @@ TEST_F(WettkampfDatei, DamagedCountsAndLengthsAreRefusedWithAMessageNamingTheFil
             EXPECT_NE(text.find(f.grund), std::string::npos) << f.was << ": " << text;
         }
         EXPECT_EQ(readFile(pfad), f.bytes) << f.was;
-        EXPECT_EQ(abbild(w, ordner), vorher) << f.was;
+        EXPECT_EQ(abbild(w), vorher) << f.was;
     }
     EXPECT_THROW(w.LoadFromFile(ordner / "fehlt.lwk", nullptr), EWettkampf);
 }

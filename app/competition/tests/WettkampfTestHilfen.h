@@ -81,11 +81,9 @@ inline Bytes& kopf(Bytes& b, std::int32_t zustand, std::string_view text1 = {}, 
 
 // What a match would write: its whole state as bytes, to see that a refused action left it
 // as it was.
-inline std::string abbild(const TLigawettkampf& w, const TempDir& ordner)
+inline std::string abbild(const TLigawettkampf& w)
 {
-    const auto datei = ordner / "abbild.lwk";
-    w.SaveToFile(datei);
-    return readFile(datei);
+    return w.Inhalt() + (w.Mannschaft1.AufstellungBeendet ? "1" : "0") + (w.Mannschaft2.AufstellungBeendet ? "1" : "0");
 }
 
 // A shooter not in any register, with these results.
