@@ -123,7 +123,12 @@ public:
     int SerienAnzahl() const { return m_SerienAnzahl; }
     void SetSerienAnzahl(int n) { m_SerienAnzahl = n; }
     // Regular results per shooter: n x ScheibenProSerie.
-    int RegulaereErgebnisse() const { return m_SerienAnzahl * ScheibenProSerie; }
+    // (Any count a file brings stays an int here.)
+    int RegulaereErgebnisse() const
+    {
+        const long long n = static_cast<long long>(m_SerienAnzahl) * ScheibenProSerie;
+        return n > 0x7FFFFFFF ? 0x7FFFFFFF : n < 0 ? 0 : static_cast<int>(n);
+    }
     // Series s (from 0): the sum of the results s x ScheibenProSerie to (s+1) x ScheibenProSerie - 1
     // that exist, in the ring mode.
     double SerienSumme(const TSchuetze& schuetze, int s, int ringModus) const;
@@ -137,8 +142,8 @@ public:
     void SaveCurrent();
     void DeleteCurrent();
 
-    // Clears both texts, Datum, both teams with their flags, the shoot-off rows; state 0;
-    // notifies.
+    // Clears both texts, Datum, both teams with their flags, the shoot-off rows and
+    // currentSchuetze; state 0; notifies. The protocol and the current file stay.
     void Clear();
     // A new state: stored; a non-zero state saves the current file; 20 deletes it and reopens
     // both line-ups; notifies. The same state again does nothing.
@@ -172,7 +177,8 @@ public:
     // The whole file is read and checked first; a truncated or damaged file raises EWettkampf
     // naming it ("... ist beschädigt ...") and leaves the match and the file unchanged.
     // Otherwise: Clear, take the file's content, mark both line-ups finished when the state is
-    // above 9, set Geladen, notify. Shooters are loaded from schuetzen (see TMannschaft).
+    // above 9, set Geladen, notify (once). Shooters are loaded from schuetzen (see TMannschaft).
+    // The shoot-off rows start empty: the caller sets SerienAnzahl and calls StechenNachLaden.
     void LoadFromFile(const std::filesystem::path& datei, TDbfTable* schuetzen);
 
     // ---- league booking (the main window's part) ----

@@ -258,6 +258,36 @@ TEST_F(WettkampfDatei, DamagedCountsAndLengthsAreRefusedWithAMessageNamingTheFil
     EXPECT_THROW(w.LoadFromFile(ordner / "fehlt.lwk", nullptr), EWettkampf);
 }
 
+TEST_F(WettkampfDatei, AnyChangedByteEitherLoadsOrIsRefused)
+{
+    const std::string ganz = laufenderWettkampf().str();
+    const auto pfad = ordner / "geaendert.lwk";
+    TLigawettkampf w(ordner.path());
+    std::uint32_t zufall = 12345;
+    for (std::size_t i = 0; i < ganz.size(); ++i) {
+        for (unsigned char wert : { 0x00, 0x51, 0x80, 0xFF }) {
+            std::string datei = ganz;
+            datei[i] = static_cast<char>(wert);
+            if (i % 7 == 0) { // and now and then a second byte elsewhere
+                zufall = zufall * 1103515245u + 12345u;
+                datei[(zufall >> 8) % datei.size()] = static_cast<char>(zufall >> 24);
+            }
+            writeFile(pfad, datei);
+            try {
+                w.LoadFromFile(pfad, &daten.SchuetzeCBTable);
+                ASSERT_LE(w.Mannschaft1.Count(), 7);
+                ASSERT_LE(w.Mannschaft2.Count(), 7);
+                w.Zwischenstand();
+                w.StechenNachLaden();
+                w.StechenErmitteln(5, RingGanze);
+                for (int p = 1; p <= 7; ++p)
+                    w.PaarEntschieden(p, RingZehntel);
+            } catch (const EWettkampf&) {
+            }
+        }
+    }
+}
+
 TEST_F(WettkampfDatei, AShorterMatchReplacesALongerFileWhole)
 {
     TLigawettkampf w(ordner.path());
