@@ -37,6 +37,8 @@ public:
     // hit count is not the expected one. Never throws; a failure (unreadable picture, "Error:"
     // answer, wrong card count) is in `fehler` and no card is reported.
     BildErgebnis auswerten(const std::filesystem::path& bild);
+    // The workflow the pictures go through (the export plug-ins hang on it).
+    TAuswertungsAblauf& Ablauf() { return *m_ablauf; }
 
 private:
     std::unique_ptr<TOhneFenster> m_fenster;

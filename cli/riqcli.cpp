@@ -10,6 +10,7 @@
 #include "ProgramFolder.h"
 #include "Scannen.h"
 #include "Schuetzen.h"
+#include "TExportSchritt.h"
 #include "Wettkampf.h"
 #include "VersionInfo.h"
 
@@ -32,7 +33,7 @@ constexpr int exitAufruf = 2;
 
 const std::string usage
     = std::string("Aufruf:\n"
-                  "  riqcli auswerten [--typ LP|LG] [--schuss N] [--scheiben N] [--json] BILD...\n"
+                  "  riqcli auswerten [--typ LP|LG] [--schuss N] [--scheiben N] [--json] [--export] BILD...\n"
                   "      wertet Luftpistolen-Scheiben (LP) oder Luftgewehr-Streifen (LG, --scheiben Scheiben\n"
                   "      je Scan, Vorgabe 5) aus (BMP oder JPEG, 300 dpi)\n"
                   "  riqcli archiv [--json] [--schuetze OID] [--datum TT.MM.JJJJ] [--bemerkung TEXT] DATEI.dbf\n"
@@ -85,7 +86,8 @@ void druckeJson(const BildErgebnis& ergebnis)
               << ", \"fehler\": " << (ergebnis.fehler ? jsonString(*ergebnis.fehler) : "null") << ", \"scheiben\": [";
     for (size_t s = 0; s < ergebnis.scheiben.size(); ++s) {
         const auto& scheibe = ergebnis.scheiben[s];
-        std::cout << (s ? ", " : "") << "{\"index\": " << scheibe.index << ", \"roh\": " << jsonString(scheibe.roh)
+        std::cout << (s ? ", " : "") << "{\"index\": " << scheibe.index << ", \"erwartet\": " << scheibe.erwartet
+                  << ", \"roh\": " << jsonString(scheibe.roh)
                   << ", \"summe\": " << jsonNumber(scheibe.summe, 2) << ", \"schuesse\": [";
         for (size_t i = 0; i < scheibe.schuesse.size(); ++i) {
             const auto& schuss = scheibe.schuesse[i];
@@ -102,9 +104,10 @@ void druckeJson(const BildErgebnis& ergebnis)
 int auswerten(const std::vector<std::string>& args)
 {
     std::string typ = "LP";
-    int schuss = 1;
+    std::optional<int> schuss; // the window's setting unless given
     int scheiben = 5;
     bool json = false;
+    bool exportieren = false;
     std::vector<std::string> bilder;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -115,6 +118,8 @@ int auswerten(const std::vector<std::string>& args)
         };
         if (arg == "--json") {
             json = true;
+        } else if (arg == "--export") {
+            exportieren = true;
         } else if (arg == "--typ") {
             auto v = wert();
             if (!v || (*v != "LP" && *v != "LG"))
@@ -148,9 +153,27 @@ int auswerten(const std::vector<std::string>& args)
         std::cerr << "riqcli: " << e.what() << "\n";
         return exitFehler;
     }
+    // The export plug-ins of the program folder get every evaluated card, as in the window
+    // after an evaluation; riqcli has no current shooter.
+    TRIQExporterList exporter;
+    std::unique_ptr<TExportSchritt> exportSchritt;
+    if (exportieren) {
+        exporter.Entdecken(programFolder(), {}, [](const std::string& text) { std::cerr << "riqcli: " << text << "\n"; });
+        exportSchritt = std::make_unique<TExportSchritt>(auswerter->Ablauf(), exporter, nullptr,
+                                                         []() -> const TSchuetze* { return nullptr; });
+    }
     int status = exitOk;
     for (const auto& bild : bilder) {
         auto ergebnis = auswerter->auswerten(bild);
+        if (exportSchritt && !ergebnis.fehler) {
+            try {
+                exportSchritt->Exportieren();
+            } catch (const std::exception& e) {
+                ergebnis.warnungen.push_back(std::string("Export: ") + e.what());
+            }
+        }
+        for (const auto& warnung : ergebnis.warnungen)
+            std::cerr << "riqcli: " << bild << ": Warnung: " << warnung << "\n";
         if (ergebnis.fehler) {
             status = exitFehler;
             std::cerr << "riqcli: " << bild << ": " << *ergebnis.fehler << "\n";
