@@ -23,6 +23,7 @@
 #include "TDatenquelleSeite.h"
 #include "TDurchgang.h"
 #include "TDurchschnittsScheibe.h"
+#include "TFernsteuerung.h"
 #include "TIntroSeite.h"
 #include "TNeueScheibe.h"
 #include "TObserverForm.h"
@@ -207,11 +208,16 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
         m_ObserverForm->show();
 
     qApp->installEventFilter(this);
+
+    // Remote control last: a command may come in as soon as the receiver listens.
+    m_Fernsteuerung = std::make_unique<TFernsteuerung>(*this, m_Argumente);
 }
 
 TMainForm::~TMainForm()
 {
     qApp->removeEventFilter(this);
+    // No remote command may reach a window that is going.
+    m_Fernsteuerung.reset();
     // The workflow, the sheet and the targets go before the pages that show them.
     m_AuswertungsTab->Seite->ZeigeScheibe(nullptr);
     m_Datenquelle->SetAblauf(nullptr);
@@ -732,6 +738,7 @@ void TMainForm::FormActivate()
 
     if (m_ErsteAktivierung) {
         m_ErsteAktivierung = false;
+        m_Fernsteuerung->TcpStarten();
         try {
             Erstaktivierung();
         } catch (const std::exception& e) {
@@ -905,6 +912,8 @@ void TMainForm::neueScheibeAction(bool auswerten)
 {
     m_Datenquelle->AnsteuerungAbgleichen();
     m_Ablauf->NeueScheibeAusfuehren(auswerten);
+    if (m_Fernsteuerung)
+        m_Fernsteuerung->AntwortUebernehmen(AntwortCode(), m_Ablauf->AntwortText());
 }
 
 void TMainForm::ScheibeAuswerten(const QString& bilddatei)

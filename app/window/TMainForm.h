@@ -35,6 +35,7 @@ class TBildanzeigeForm;
 class TDataModule1;
 class TDatenquelleSeite;
 class TDurchgang;
+class TFernsteuerung;
 class TIntroSeite;
 class TNeueScheibe;
 class TObserverForm;
@@ -120,6 +121,8 @@ public:
     TDatenquelleSeite& DatenquelleSeite() { return *m_Datenquelle; }
     TAuswertungsTab& AuswertungsTab() { return *m_AuswertungsTab; }
     TBatchSeite& BatchSeite() { return *m_Batch; }
+    // Remote control: the receiver "RIQ Remote Ctrl", the TCP server and the notice window.
+    TFernsteuerung& Fernsteuerung() { return *m_Fernsteuerung; }
     // "Archi&v" (the tab ArchivTabSheet) and the card window "Archiv".
     TArchivSeite& ArchivSeite() { return *m_ArchivSeite; }
     TArchivForm& ArchivForm() { return *m_ArchivForm; }
@@ -293,6 +296,7 @@ private:
     TSchuetzenAnzeige* m_SchuetzenAnzeigeIntro = nullptr;
     TSchuetzenAnzeige* m_SchuetzenAnzeigeDaten = nullptr;
     bool m_CSVAktiv = false;
+    std::unique_ptr<TFernsteuerung> m_Fernsteuerung;
 
     int m_Durchgangstyp = 1;
     QString m_Befehlspuffer;

@@ -1,0 +1,91 @@
+#include "TFernsteuerung.h"
+
+#include "AppLog.h"
+#include "ProgramFolder.h"
+#include "TAutomatikHinweisForm.h"
+#include "TDatenquelleSeite.h"
+#include "TMainForm.h"
+#include "TQtFensterDienste.h"
+#include "TRIQRemoteCtrl.h"
+#include "TTCPCtrlModule.h"
+#include "VersionInfo.h"
+
+#include <QApplication>
+
+namespace riq {
+
+namespace fs = std::filesystem;
+
+TFernsteuerung::TFernsteuerung(TMainForm& form, const std::vector<std::string>& argumente)
+    : m_Form(form)
+    , m_Hinweis(std::make_unique<TAutomatikHinweisForm>())
+    , m_Empfaenger(std::make_unique<TRIQRemoteCtrl>(*this))
+{
+    if (m_Info.DebugAktiv()) {
+        // The program's full path first, then the arguments as given.
+        form.Dienste().Hinweis(QString::fromStdString(executablePath().string()));
+        for (std::size_t i = 1; i < argumente.size(); ++i)
+            form.Dienste().Hinweis(QString::fromStdString(argumente[i]));
+    }
+    m_Empfaenger->Starten();
+}
+
+TFernsteuerung::~TFernsteuerung()
+{
+    // The server thread goes first: it may be handing a command to the receiver.
+    m_Tcp.reset();
+}
+
+void TFernsteuerung::TcpStarten()
+{
+    if (m_Tcp || !fs::exists(programFolder() / "TCP_RIQ_Ctrl.so"))
+        return;
+    const fs::path exe = executablePath();
+    const QString version = QString::fromStdString(LeseVersionsString(exe, viProductName).value_or("") + " "
+        + LeseVersionsString(exe, viFileVersion).value_or("") + " svn:" + buildNumber());
+    m_Tcp = std::make_unique<TTCPCtrlModule>(m_Antwort);
+    m_Tcp->SetEmpfaenger(m_Empfaenger.get());
+    m_Tcp->Starten(TTCPCtrlModule::Port, m_Info.TcpNetzwerk(), version);
+}
+
+void TFernsteuerung::HinweisZeigen(const QString& text)
+{
+    m_Hinweis->Zeigen(text);
+}
+
+void TFernsteuerung::HinweisVerbergen()
+{
+    m_Hinweis->hide();
+}
+
+void TFernsteuerung::AbweisungZeigen(const QString& meldung)
+{
+    m_Hinweis->AbweisungZeigen(meldung);
+}
+
+void TFernsteuerung::Zwischendurch()
+{
+    QApplication::processEvents();
+}
+
+void TFernsteuerung::NeueScheibe()
+{
+    m_Form.neueScheibeAction(true);
+}
+
+int TFernsteuerung::Eingabequelle() const
+{
+    return m_Form.DatenquelleSeite().QuellenIndex();
+}
+
+void TFernsteuerung::SetEingabequelle(int index)
+{
+    m_Form.DatenquelleSeite().SetQuellenIndex(index);
+}
+
+void TFernsteuerung::SetVorgabedatei(const QString& datei)
+{
+    m_Form.SetVorgabedatei(datei);
+}
+
+} // namespace riq

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "IFernsteuerbar.h"
+#include "TFernAntwort.h"
+#include "TRIQInfo.h"
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace riq {
+
+class TAutomatikHinweisForm;
+class TMainForm;
+class TRIQRemoteCtrl;
+class TTCPCtrlModule;
+
+// Remote control of the main window: the info settings of "RIQ.ini", the receiver "RIQ
+// Remote Ctrl", the TCP command server (only with "TCP_RIQ_Ctrl.so" beside the program), the
+// notice window and the reply of the last "neue Scheibe". The window creates it at start-up
+// and tells it when an evaluation ended.
+class TFernsteuerung : public QObject, public IFernsteuerbar {
+    Q_OBJECT
+public:
+    // Reads "RIQ.ini" (creating the import folder), shows each argument of the command line in
+    // a message box when [debug] "activ" is set (argumente as the window got them, index 0
+    // the program), and starts the receiver; a receiver that cannot start is logged and the
+    // program runs without it.
+    TFernsteuerung(TMainForm& form, const std::vector<std::string>& argumente);
+    ~TFernsteuerung() override;
+
+    // At the first activation: starts the TCP server on port 9090 when the program folder
+    // holds "TCP_RIQ_Ctrl.so" (only its existence counts). Failures are logged.
+    void TcpStarten();
+    // After every "neue Scheibe": the window's reply becomes what "scan" answers.
+    void AntwortUebernehmen(int code, const std::string& text) { m_Antwort.Setzen(code, text); }
+
+    const TRIQInfo& Info() const { return m_Info; }
+    TRIQRemoteCtrl& Empfaenger() { return *m_Empfaenger; }
+    // Null until TcpStarten found the marker file.
+    TTCPCtrlModule* TcpModul() { return m_Tcp.get(); }
+    TAutomatikHinweisForm& Hinweis() { return *m_Hinweis; }
+    const TFernAntwort& Antwort() const { return m_Antwort; }
+
+    // ---- IFernsteuerbar ----
+    void HinweisZeigen(const QString& text) override;
+    void HinweisVerbergen() override;
+    void AbweisungZeigen(const QString& meldung) override;
+    void Zwischendurch() override;
+    void NeueScheibe() override;
+    int Eingabequelle() const override;
+    void SetEingabequelle(int index) override;
+    void SetVorgabedatei(const QString& datei) override;
+    std::filesystem::path Importordner() const override { return m_Info.ImportPfad(); }
+
+private:
+    TMainForm& m_Form;
+    TRIQInfo m_Info;
+    TFernAntwort m_Antwort;
+    std::unique_ptr<TAutomatikHinweisForm> m_Hinweis;
+    std::unique_ptr<TRIQRemoteCtrl> m_Empfaenger;
+    std::unique_ptr<TTCPCtrlModule> m_Tcp;
+};
+
+} // namespace riq

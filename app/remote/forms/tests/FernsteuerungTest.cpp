@@ -1,0 +1,181 @@
+// Remote control of the main window as a range's software drives it: the TCP server switched
+// on by its marker file, a generated card handed over through the local socket and evaluated
+// by the real files.so, refused paths, and the settings of "RIQ.ini".
+
+#include "FensterTestHilfe.h"
+#include "Hauptfenster.h"
+
+#include "SendeFernbefehl.h"
+#include "TAutomatikHinweisForm.h"
+#include "TDatenquelleSeite.h"
+#include "TFernbefehl.h"
+#include "TFernsteuerung.h"
+#include "TMainForm.h"
+#include "TRIQRemoteCtrl.h"
+#include "TScheibe.h"
+#include "TTCPCtrlModule.h"
+#include "TZielStreifen.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <future>
+
+using namespace riq;
+using riq::test::Programmordner;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool warteBis(const std::function<bool()>& bedingung)
+{
+    const auto ende = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!bedingung()) {
+        if (std::chrono::steady_clock::now() > ende)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// SendeFernbefehl as riqcli sends it, while the window's event loop runs here; the error
+// text, empty when carried out.
+std::string senden(std::uint8_t code, const fs::path& datei)
+{
+    const TFernbefehl befehl = FernbefehlBauen(code, datei.string());
+    auto ergebnis = std::async(std::launch::async, [befehl] {
+        try {
+            SendeFernbefehl(befehl, 0);
+            return std::string();
+        } catch (const std::exception& e) {
+            return std::string(e.what());
+        }
+    });
+    EXPECT_TRUE(warteBis([&] { return ergebnis.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    return ergebnis.get();
+}
+
+std::string zeile(QTcpSocket& socket)
+{
+    for (int i = 0; i < 100 && !socket.canReadLine(); ++i)
+        socket.waitForReadyRead(300);
+    return socket.readLine().trimmed().toStdString();
+}
+
+// A private runtime folder, so the test's receiver meets no other RIQ of this user.
+class PrivaterLaufzeitordner {
+public:
+    PrivaterLaufzeitordner()
+        : m_alt(qgetenv("XDG_RUNTIME_DIR"))
+    {
+        qputenv("XDG_RUNTIME_DIR", m_ordner.path().c_str());
+    }
+    ~PrivaterLaufzeitordner() { qputenv("XDG_RUNTIME_DIR", m_alt); }
+
+private:
+    test::TempDir m_ordner;
+    QByteArray m_alt;
+};
+
+} // namespace
+
+TEST(Fernsteuerung, TcpScanAndACardFromTheImportFolder)
+{
+    PrivaterLaufzeitordner laufzeit;
+    Programmordner ordner;
+    std::ofstream(ordner.pfad() / "TCP_RIQ_Ctrl.so") << "nur die Datei zählt";
+    test::Fenster f;
+    TMainForm& form = *f.form;
+    TFernsteuerung& fern = form.Fernsteuerung();
+    ASSERT_NE(fern.TcpModul(), nullptr);
+    ASSERT_EQ(fern.TcpModul()->LauschPort(), 9090);
+    ASSERT_TRUE(fern.Empfaenger().Empfaengt());
+    int erledigt = 0;
+    QObject::connect(&fern.Empfaenger(), &TRIQRemoteCtrl::ausgefuehrt, [&] { ++erledigt; });
+
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, 9090);
+    ASSERT_TRUE(client.waitForConnected(10000));
+    for (int i = 0; i < 12; ++i)
+        zeile(client);
+    // Nothing evaluated yet: code 0. The scan itself runs once the window's loop runs.
+    client.write("SCAN\r\n");
+    EXPECT_EQ(zeile(client), "0");
+    ASSERT_TRUE(warteBis([&] { return erledigt == 1; }));
+    EXPECT_EQ(f.dienste->dialogOrdner.size(), 1u); // asked for a picture, and was cancelled
+
+    const fs::path karte = ordner.pfad() / "RIQImport" / "karte.bmp";
+    test::lpKarte(karte, 10);
+    const int quelle = form.DatenquelleSeite().QuellenIndex();
+    EXPECT_EQ(senden(FernbefehlBilddatei, karte), "");
+    TScheibe* scheibe = form.Streifen().Items(0);
+    ASSERT_NE(scheibe, nullptr);
+    EXPECT_EQ(scheibe->Schuesse().Count(), 10);
+    EXPECT_FALSE(fs::exists(karte));
+    EXPECT_EQ(form.Vorgabedatei(), "");
+    EXPECT_EQ(form.DatenquelleSeite().QuellenIndex(), quelle);
+    EXPECT_FALSE(fern.Hinweis().isVisible());
+    EXPECT_EQ(f.dienste->dialogOrdner.size(), 1u);
+    EXPECT_TRUE(f.dienste->von("Fehler").empty());
+    ASSERT_EQ(form.AntwortCode(), 100);
+    ASSERT_FALSE(form.AntwortText().isEmpty());
+
+    client.write("scan\r\n");
+    EXPECT_EQ(zeile(client), "100 " + form.AntwortText().toStdString());
+    client.write("exit\r\n");
+    client.waitForDisconnected(10000);
+    EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
+    ASSERT_TRUE(warteBis([&] { return erledigt == 2; }));
+}
+
+TEST(Fernsteuerung, PathsOutsideTheImportFolderAreRefused)
+{
+    PrivaterLaufzeitordner laufzeit;
+    Programmordner ordner;
+    test::Fenster f;
+    TMainForm& form = *f.form;
+    TFernsteuerung& fern = form.Fernsteuerung();
+    EXPECT_EQ(fern.TcpModul(), nullptr); // no marker file, no port
+    const fs::path import = ordner.pfad() / "RIQImport";
+    EXPECT_TRUE(fs::is_directory(import));
+
+    const fs::path draussen = ordner.pfad() / "karte.bmp";
+    test::lpKarte(draussen, 10);
+    fs::create_symlink(draussen, import / "link.bmp");
+    for (const fs::path& pfad : { draussen, import / "link.bmp", import / ".." / "karte.bmp" }) {
+        const std::string fehler = senden(FernbefehlBilddatei, pfad);
+        EXPECT_NE(fehler.find("nicht im Importordner"), std::string::npos) << fehler;
+        EXPECT_TRUE(fern.Hinweis().isVisible());
+        EXPECT_TRUE(fehler.ends_with(fern.Hinweis().TextLabel->text().toStdString())) << fehler;
+    }
+    test::screenshot(fern.Hinweis(), "fernbefehl_abgewiesen");
+    EXPECT_TRUE(fs::exists(draussen));
+    EXPECT_TRUE(fs::is_symlink(import / "link.bmp"));
+    EXPECT_EQ(form.AntwortCode(), 0);
+    EXPECT_TRUE(f.dienste->dialogOrdner.empty());
+
+    // A file of the import folder that is not there: the operator is asked, nothing deleted.
+    EXPECT_EQ(senden(FernbefehlBilddatei, import / "fehlt.bmp"), "");
+    EXPECT_EQ(f.dienste->dialogOrdner.size(), 1u);
+    EXPECT_EQ(form.AntwortCode(), 100);
+    EXPECT_FALSE(fern.Hinweis().isVisible());
+    EXPECT_TRUE(fs::exists(draussen));
+}
+
+TEST(Fernsteuerung, RiqIniSetsTheImportFolderAndShowsTheArguments)
+{
+    PrivaterLaufzeitordner laufzeit;
+    Programmordner ordner;
+    const fs::path eigener = ordner.pfad() / "Eingang";
+    std::ofstream(ordner.pfad() / "RIQ.ini") << "[RIQImport]\nPfad=" << eigener.string() << "\n[debug]\nactiv=1\n";
+    test::Fenster f({ "RIQ", "eins", "zwei" });
+    EXPECT_TRUE(fs::is_directory(eigener));
+    EXPECT_EQ(f.form->Fernsteuerung().Importordner(), eigener);
+    const std::vector<QString> erwartet { QString::fromStdString((ordner.pfad() / "RIQ").string()), "eins", "zwei" };
+    EXPECT_EQ(f.dienste->von("Hinweis"), erwartet);
+}
