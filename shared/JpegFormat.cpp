@@ -25,10 +25,32 @@ struct ErrorManager {
     char message[JMSG_LENGTH_MAX];
 };
 
+// The reasons an operator meets with a damaged or mislabelled picture, in his language;
+// libjpeg's own English text for the rare rest.
+void formatMessage(j_common_ptr cinfo, char* message)
+{
+    const jpeg_error_mgr& e = *cinfo->err;
+    switch (e.msg_code) {
+    case JERR_NO_SOI:
+        std::snprintf(message, JMSG_LENGTH_MAX, "keine JPEG-Datei, sie beginnt mit 0x%02x 0x%02x", e.msg_parm.i[0],
+            e.msg_parm.i[1]);
+        return;
+    case JWRN_JPEG_EOF:
+    case JERR_INPUT_EOF:
+        std::snprintf(message, JMSG_LENGTH_MAX, "die Datei endet vorzeitig");
+        return;
+    case JERR_NO_IMAGE:
+        std::snprintf(message, JMSG_LENGTH_MAX, "die Datei enthält kein Bild");
+        return;
+    default:
+        (*e.format_message)(cinfo, message);
+    }
+}
+
 void errorExit(j_common_ptr cinfo)
 {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->message);
+    formatMessage(cinfo, err->message);
     std::longjmp(err->jump, 1);
 }
 

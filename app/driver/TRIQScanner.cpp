@@ -4,6 +4,7 @@
 #include "ImageHandle.h"
 #include "IniFile.h"
 #include "NumberText.h"
+#include "TAuswertungsAblauf.h"
 #include "ProgramFolder.h"
 
 #include <stdexcept>
@@ -25,6 +26,7 @@ TRIQScanner::TRIQScanner()
     m_Handle = SharedLibrary::load(datei, SharedLibrary::Unload::Never);
     m_ScannImage = m_Handle.bind<TDllScannImage>("ScannImage");
     m_setup = m_Handle.bind<TDllSetup>("setup");
+    m_FehlerGemeldet = m_Handle.bind<TDllScanFehlerGemeldet>("ScanFehlerGemeldet");
 }
 
 std::filesystem::path TRIQScanner::EinstellungsDatei()
@@ -38,8 +40,15 @@ void TRIQScanner::Scannen(Bitmap32& bild, double x, double y)
         throw std::runtime_error("kein RIQ-Scanner verfügbar !");
     Logamsg("Scanparameter: X:" + FloatToStr(x) + " Y:" + FloatToStr(y));
     RiqImage bildObjekt = makeRiqImage(bild);
-    if (!m_ScannImage(x, y, &bildObjekt))
-        throw std::runtime_error("Fehler beim scannen / Benutzerabbruch !");
+    if (!m_ScannImage(x, y, &bildObjekt)) {
+        constexpr const char* fehler = "Fehler beim scannen / Benutzerabbruch !";
+        // The scan dialog's own message box has told the operator why; one is enough.
+        if (m_FehlerGemeldet && m_FehlerGemeldet()) {
+            Logamsg(fehler);
+            throw EAbort(fehler);
+        }
+        throw std::runtime_error(fehler);
+    }
 }
 
 bool TRIQScanner::IstSymmetrisch() const

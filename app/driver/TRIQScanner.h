@@ -11,6 +11,8 @@ namespace riq {
 
 // The export "ScannImage" of scanner.so: scans breiteCm × hoeheCm into the caller's picture.
 using TDllScannImage = bool (*)(double breiteCm, double hoeheCm, RiqImage* image);
+// The optional export "ScanFehlerGemeldet": whether the last failed scan told the operator why.
+using TDllScanFehlerGemeldet = bool (*)();
 
 // The scanner library scanner.so of the program folder, and the scanner settings the main
 // program reads from "Scanner.ini" (the scanner module writes that file under this name, and
@@ -23,7 +25,9 @@ public:
 
     // Scans x × y centimetres into bild. Throws "kein RIQ-Scanner verfügbar !" without a loaded
     // library (or without "ScannImage") and "Fehler beim scannen / Benutzerabbruch !" when the
-    // module answers false (bild is then untouched). Logs the scan parameters first.
+    // module answers false (bild is then untouched); when the module has already shown why the
+    // scan failed, that text comes as EAbort, which the workflow shows no second time. Logs the
+    // scan parameters first.
     void Scannen(Bitmap32& bild, double x, double y);
 
     // Whether the configured scanner feeds symmetrically: always for the "Plustek MobileOffice
@@ -46,6 +50,7 @@ private:
     SharedLibrary m_Handle;
     TDllScannImage m_ScannImage = nullptr;
     TDllSetup m_setup = nullptr;
+    TDllScanFehlerGemeldet m_FehlerGemeldet = nullptr;
 };
 
 } // namespace riq

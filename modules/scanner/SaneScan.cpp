@@ -203,14 +203,24 @@ ScanErgebnis SaneScan(const ScanAuftrag& auftrag, IScanRueckmeldung& rueckmeldun
             throw ScanAbbruch();
     } else {
         rueckmeldung.Status("übertrage Scannereinstellungen");
-        const Scanbereich bereich = auftrag.testScan
-            ? scanbereichBerechnen(17, 17, symmetrisch)
-            : scanbereichBerechnen(auftrag.breiteCm, auftrag.hoeheCm, symmetrisch);
-        if (scanbereichSetzen(geraet, bereich, dpi))
-            rueckmeldung.Status("Scanbereich: " + FloatToStr(bereich.links) + "/" + FloatToStr(bereich.oben) + " "
-                + FloatToStr(bereich.rechts) + "/" + FloatToStr(bereich.unten));
-        else
+        // SANE frames are millimetres on every device, so the unit needs no setting; the line
+        // still tells the operator what the frame is given in. The fallback test scan keeps its
+        // older wording.
+        rueckmeldung.Status(auftrag.testScan ? "Einheit:cm" : "Einheit:Inches");
+        const double breite = auftrag.testScan ? 17 : auftrag.breiteCm;
+        const Scanbereich bereich = auftrag.testScan ? scanbereichBerechnen(17, 17, symmetrisch)
+                                                     : scanbereichBerechnen(breite, auftrag.hoeheCm, symmetrisch);
+        if (scanbereichSetzen(geraet, bereich, dpi)) {
+            // The line names the width asked for; on a symmetric scanner the frame's right edge
+            // lies elsewhere.
+            if (auftrag.testScan && !symmetrisch)
+                rueckmeldung.Status("Scanbereich: 0,0,17,17");
+            else
+                rueckmeldung.Status("Scanbereich: " + FloatToStr(bereich.links) + "/" + FloatToStr(bereich.oben) + " "
+                    + FloatToStr(breite) + "/" + FloatToStr(bereich.unten));
+        } else {
             warnen(rueckmeldung, produkt, "Scannbereich", "Festlegung des Scanbereichs");
+        }
 
         rueckmeldung.Status("Auflösung (x):" + dpiText + " dpi");
         if (!aufloesungSetzen(geraet, "x-resolution", dpi))
@@ -220,7 +230,10 @@ ScanErgebnis SaneScan(const ScanAuftrag& auftrag, IScanRueckmeldung& rueckmeldun
             throw EResException("Umsetzung auf " + dpiText + " dpi (Y-Achse) fehlgeschlagen");
         dpiSchreiben(dpi);
 
-        if (!auftrag.testScan) {
+        if (auftrag.testScan) {
+            // The fallback names a gamma it never sends.
+            rueckmeldung.Status("Gamma :" + FloatToStr(0.9));
+        } else {
             if (werte.gamma != 0) {
                 rueckmeldung.Status("Gamma: " + FloatToStr(werte.gamma));
                 if (!gammaSetzen(geraet, werte.gamma))

@@ -69,3 +69,8 @@ RIQ_EXPORT bool setdebug(int32_t mode)
     debugModus = mode;
     return true;
 }
+
+RIQ_EXPORT bool ScanFehlerGemeldet()
+{
+    return riq::scanner::letzterScanFehlerGemeldet();
+}

@@ -14,6 +14,11 @@
 RIQ_EXPORT bool ScannImage(double breiteCm, double hoeheCm, RiqImage* image);
 typedef bool (*TDllScannImage)(double breiteCm, double hoeheCm, RiqImage* image);
 
+// Whether the last ScannImage answered false after a message box that told the operator why
+// the scan failed: the host then has nothing to add. False after a cancel. Optional for hosts.
+RIQ_EXPORT bool ScanFehlerGemeldet();
+typedef bool (*TDllScanFehlerGemeldet)();
+
 // Shows the setup dialog "Scannerauswahl"; true when it was closed with "Speichern". The
 // main program calls every input-source library's setup with its settings record; this one
 // leaves the record alone (it may be null). False when no window can be shown.

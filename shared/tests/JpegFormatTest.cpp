@@ -113,6 +113,20 @@ TEST(JpegFormat, DamagedDataGivesErrorsNotExit)
     }
 }
 
+// The reasons an operator meets most are told in German, not in libjpeg's English.
+TEST(JpegFormat, CommonReasonsAreGerman)
+{
+    const std::string text = "Das ist kein Bild";
+    std::vector<std::byte> keinJpeg;
+    for (char c : text)
+        keinJpeg.push_back(std::byte(c));
+    EXPECT_EQ(readJpeg(keinJpeg).error,
+        "Bilddatei ist beschädigt: JPEG-Daten nicht lesbar (keine JPEG-Datei, sie beginnt mit 0x44 0x61)");
+    const std::vector<std::byte> good = writeJpeg(gradient(40, 40), 90).bytes;
+    const std::vector<std::byte> halb(good.begin(), good.begin() + std::ptrdiff_t(good.size() / 2));
+    EXPECT_EQ(readJpeg(halb).error, "Bilddatei ist beschädigt: JPEG-Daten nicht lesbar (die Datei endet vorzeitig)");
+}
+
 TEST(JpegFormat, RefusesPicturesAboveTheLimitBeforeDecoding)
 {
     const std::vector<std::byte> jpeg = writeJpeg(gradient(40, 30), 90).bytes;

@@ -10,6 +10,7 @@
 #include "TZielStreifen.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -240,6 +241,10 @@ void TDatenquelleSeite::DebugQuelleZeigen(bool an)
 
 void TDatenquelleSeite::ModuleAnbieten()
 {
+    ScheibenSetupFrame->SetLayoutVorschlag([this] {
+        const TModule* lg = m_Module.NachName("Luftgewehr");
+        return lg ? TZielStreifen::LayoutIndexVon(*lg) : 0;
+    });
     ScheibenSetupFrame->SetTypen(m_Module.Namen());
     if (m_Module.Count() > 1 && m_Module.NachName("RM - III"))
         m_QuellenItems.append("RM - III");
@@ -262,6 +267,13 @@ void TDatenquelleSeite::ScheibenEinstellungButtonClick()
         }
         if (!m_Ablauf)
             return;
+        // Without a layout the air-rifle sheet would keep whatever card count it had, and every
+        // card of the next strip would turn red: the operator chooses first.
+        if (ScheibenSetupFrame->LayoutFehlt()) {
+            m_Dienste.Hinweis("Bitte unter \"Scheiben pro scan\" wählen, wie viele Scheiben ein Scan enthält.");
+            ScheibenSetupFrame->LGScheibenComboBox->setFocus();
+            return;
+        }
         TZielStreifen& streifen = m_Ablauf->Streifen();
         TNeueScheibe& neue = m_Ablauf->NeueScheibe();
         streifen.EinstellungenUebernehmen(ScheibenSetupFrame->Eingaben(), m_Module);

@@ -109,6 +109,15 @@ void TScheibenSetupFrame::TypGewaehlt()
     const bool lg = ScheibenTypComboBox->currentIndex() == 1 || m_MehrereScheiben;
     LGScheibenComboBox->setVisible(lg);
     EinzelscheibeLabel->setVisible(!lg);
+    if (lg && m_Bearbeiten && LGScheibenComboBox->currentIndex() < 0 && LGScheibenComboBox->count() > 0) {
+        const int vorschlag = m_LayoutVorschlag ? m_LayoutVorschlag() : 0;
+        LGScheibenComboBox->setCurrentIndex(vorschlag >= 0 && vorschlag < LGScheibenComboBox->count() ? vorschlag : 0);
+    }
+}
+
+bool TScheibenSetupFrame::LayoutFehlt() const
+{
+    return ScheibenTypComboBox->currentIndex() == 1 && LGScheibenComboBox->currentIndex() < 0;
 }
 
 bool TScheibenSetupFrame::LayoutsFuellen(bool symmetrisch)

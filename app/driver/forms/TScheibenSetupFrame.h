@@ -5,6 +5,7 @@
 
 #include <QFrame>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ public:
     // new sheet setting is needed). Without a previous choice nothing is chosen.
     bool LayoutsFuellen(bool symmetrisch);
     void SetLayoutIndex(int index);
+    // Where "Scheiben pro scan" starts when the air-rifle type is chosen while nothing is
+    // chosen there yet: the layout the air-rifle module was last saved with (-1 or none: the
+    // first entry). An empty choice would store no layout at all.
+    void SetLayoutVorschlag(std::function<int()> vorschlag) { m_LayoutVorschlag = std::move(vorschlag); }
+    // Whether the chosen type needs a layout ("Luftgewehr") and none is chosen.
+    bool LayoutFehlt() const;
 
     QSpinBox* SSCEdit = nullptr; // "Schüße pro Scheibe"
     QComboBox* ScheibenTypComboBox = nullptr;
@@ -57,6 +64,7 @@ public:
 private:
     void TypGewaehlt();
 
+    std::function<int()> m_LayoutVorschlag;
     TSubject m_Beobachter;
     bool m_Bearbeiten = false;
     bool m_MehrereScheiben = false;

@@ -31,13 +31,26 @@ bool dialogeMoeglich()
     return app != nullptr && QThread::currentThread() == app->thread();
 }
 
+namespace {
+
+bool fehlerGemeldet = false;
+
+} // namespace
+
 bool scannImageAusfuehren(double breiteCm, double hoeheCm, RiqImage* image)
 {
+    fehlerGemeldet = false;
     if (!fensterOderProtokoll("ScannImage"))
         return false;
     TAuswertungForm form(QApplication::activeWindow());
     form.Einlesen(breiteCm, hoeheCm);
+    fehlerGemeldet = form.fehlerGemeldet();
     return bildUebergeben(form.bild(), image);
+}
+
+bool letzterScanFehlerGemeldet()
+{
+    return fehlerGemeldet;
 }
 
 bool setupAusfuehren()

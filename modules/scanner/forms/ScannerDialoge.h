@@ -20,4 +20,8 @@ bool scannImageAusfuehren(double breiteCm, double hoeheCm, RiqImage* image);
 // setup: the setup dialog "Scannerauswahl", modal; true when closed with "Speichern".
 bool setupAusfuehren();
 
+// Whether the last ScannImage failed with a message box that told the operator why (so the
+// host need not tell him again); false after a picture or a cancel.
+bool letzterScanFehlerGemeldet();
+
 } // namespace riq::scanner

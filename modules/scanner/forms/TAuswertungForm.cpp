@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,9 +22,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace riq::scanner {
@@ -103,22 +106,33 @@ TAuswertungForm::TAuswertungForm(QWidget* parent)
     setWindowTitle(QStringLiteral("Scanner"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
 
+    // The hint is a dialog of its own: as wide as its texts (the old fixed width cut the check
+    // box to "nicht meh"), its buttons side by side at the bottom.
     Panel2 = new QWidget(this);
-    Panel2->setFixedSize(hinweisBreite, inhaltHoehe);
+    Panel2->setMinimumSize(hinweisBreite, inhaltHoehe);
     Label1 = new QLabel(QStringLiteral("Hinweis"), Panel2);
+    QFont fett = Label1->font();
+    fett.setBold(true);
+    Label1->setFont(fett);
     Memo1 = new QPlainTextEdit(standardHinweis, Panel2);
     Memo1->setReadOnly(true);
+    Memo1->setFrameShape(QFrame::NoFrame);
+    Memo1->viewport()->setAutoFillBackground(false);
     CheckBox1 = new QCheckBox(QStringLiteral("Diesen &Hinweis nicht mehr zeigen"), Panel2);
     Button1 = new QPushButton(QStringLiteral("&Scheibe erfassen"), Panel2);
     Button1->setDefault(true);
     Button2 = new QPushButton(QStringLiteral("A&bbruch"), Panel2);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addStretch(1);
+    knoepfe->addWidget(Button1);
+    knoepfe->addWidget(Button2);
     auto* hinweisLayout = new QVBoxLayout(Panel2);
-    hinweisLayout->setContentsMargins(2, 2, 2, 2);
+    hinweisLayout->setContentsMargins(10, 8, 10, 8);
     hinweisLayout->addWidget(Label1);
     hinweisLayout->addWidget(Memo1, 1);
     hinweisLayout->addWidget(CheckBox1);
-    hinweisLayout->addWidget(Button1);
-    hinweisLayout->addWidget(Button2);
+    hinweisLayout->addLayout(knoepfe);
+    HinweisBreiteAnpassen();
 
     ListBox1 = new QListWidget(this);
     ListBox1->setFixedSize(listenBreite, inhaltHoehe);
@@ -205,12 +219,25 @@ void TAuswertungForm::FormActivate()
     const bool hinweis = ini.ReadBool("Scanner", "Hinweis anzeigen", true);
     hinweisSchalterSchreiben(hinweis); // so that the operator finds the key
     const std::string name = ini.ReadString("Scanner", "Name", "");
-    if (!name.empty() && ini.SectionExists(name) && ScannerTyp(name) != 1 && ini.ReadBool(name, "symetrisch", false))
+    if (!name.empty() && ini.SectionExists(name) && ScannerTyp(name) != 1 && ini.ReadBool(name, "symetrisch", false)) {
         Memo1->setPlainText(QStringLiteral("Bitte Scheibe zentriert\nin den Scanner einlegen"));
+        HinweisBreiteAnpassen();
+    }
     if (!hinweis) {
         Panel1->setFixedWidth(statusBreiteKompakt);
         Timer2->start();
     }
+}
+
+void TAuswertungForm::HinweisBreiteAnpassen()
+{
+    const QFontMetrics masse(Memo1->font());
+    int breite = 0;
+    for (const QString& zeile : Memo1->toPlainText().split(QLatin1Char('\n')))
+        breite = std::max(breite, masse.horizontalAdvance(zeile));
+    const int rand = 2 * (Memo1->frameWidth() + int(Memo1->document()->documentMargin())) + 4;
+    Memo1->setMinimumWidth(breite + rand);
+    Memo1->setMinimumHeight(masse.lineSpacing() * (Memo1->document()->lineCount() + 1) + rand);
 }
 
 void TAuswertungForm::ScheibeErfassen()
@@ -224,6 +251,7 @@ void TAuswertungForm::ScheibeErfassen()
 
 bool TAuswertungForm::TwainScan()
 {
+    m_fehlerGemeldet = false;
     try {
         scanAusfuehren();
         return true;
@@ -231,6 +259,7 @@ bool TAuswertungForm::TwainScan()
         Status("Scan abgebrochen");
     } catch (const std::exception& e) {
         MessageBox::fehler(this, QString::fromUtf8(e.what()));
+        m_fehlerGemeldet = true;
     }
     return false;
 }

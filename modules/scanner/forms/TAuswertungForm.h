@@ -58,6 +58,8 @@ public:
     bool scanLaeuft() const { return m_scanLaeuft; }
     // The picture of the last scan (empty when there was none): what the host receives.
     const Bitmap32& bild() const { return m_bild; }
+    // Whether the last scan failed with a message box that named the reason.
+    bool fehlerGemeldet() const { return m_fehlerGemeldet; }
 
     // The controls, named as in the form of old.
     QWidget* Panel2;
@@ -81,6 +83,8 @@ protected:
 private:
     class Rueckmeldung;
     void FormActivate();
+    // Widens the hint to its longest line, so no text is cut.
+    void HinweisBreiteAnpassen();
 
     std::unique_ptr<Rueckmeldung> m_rueckmeldung;
     double m_breiteCm = 17;
@@ -95,6 +99,7 @@ private:
     bool m_abbruchGewuenscht = false;
     std::string m_letzterStatus;
     Bitmap32 m_bild;
+    bool m_fehlerGemeldet = false;
 };
 
 } // namespace riq::scanner

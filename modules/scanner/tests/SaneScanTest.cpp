@@ -6,6 +6,7 @@
 #include "BmpFormat.h"
 #include "ImageHandle.h"
 #include "IniFile.h"
+#include "NumberText.h"
 #include "SaneSitzung.h"
 #include "SaneUmgebung.h"
 #include "ScanFehler.h"
@@ -130,6 +131,7 @@ TEST(SaneScan, TestDeviceGetsColourAndFrameStatus)
     auftrag.zusatzOptionen = { { "test-picture", "Color pattern" } };
     const ScanErgebnis ergebnis = SaneScan(auftrag, protokoll);
     EXPECT_TRUE(protokoll.warnungen.empty());
+    EXPECT_TRUE(protokoll.hatStatus("Einheit:Inches"));
     EXPECT_TRUE(protokoll.hatStatus("Scanbereich: 0/0 17/17"));
     EXPECT_TRUE(protokoll.hatStatus("Pixel: RGB"));
     EXPECT_TRUE(protokoll.hatStatus("Bit: 8"));
@@ -138,6 +140,23 @@ TEST(SaneScan, TestDeviceGetsColourAndFrameStatus)
     for (uint32_t p : ergebnis.bild.pixels())
         farbig = farbig || ((p >> 16) & 0xFF) != (p & 0xFF);
     EXPECT_TRUE(farbig);
+}
+
+// The setup dialog's fallback test scan speaks its older lines: centimetres, the fixed frame
+// written as a list, a gamma it names but never sends.
+TEST(SaneScan, FallbackTestScanHasItsOwnStatusLines)
+{
+    SaneUmgebung umgebung;
+    iniSchreiben(umgebung, "[Scanner]\nName=test:0\n[test:0]\ngamma=2\n");
+    Protokoll protokoll;
+    ScanAuftrag auftrag = flaeche(7, 7);
+    auftrag.testScan = true;
+    const ScanErgebnis ergebnis = SaneScan(auftrag, protokoll);
+    EXPECT_EQ(ergebnis.bild.width(), 2007); // 17 cm whatever was asked
+    for (const std::string& zeile : std::vector<std::string> { "Einheit:cm", "Scanbereich: 0,0,17,17", "Gamma :" + FloatToStr(0.9), "Scan beendet.", "Starte Treffererkennung." })
+        EXPECT_TRUE(protokoll.hatStatus(zeile)) << zeile;
+    EXPECT_FALSE(protokoll.hatStatus("Einheit:Inches"));
+    EXPECT_FALSE(protokoll.hatStatus("Gamma: 2"));
 }
 
 TEST(SaneScan, NameOfTwoDevicesTakesTheLaterOne)
