@@ -26,7 +26,8 @@ public:
     virtual void AnzeigeNeuAufbauen() { }
     // The evaluation starts: the evaluation page comes to the front.
     virtual void AuswertungBeginnt() { }
-    // Competition mode without a running competition: the competition page comes to the front.
+    // Competition mode: the competition page comes to the front (during a running match it
+    // asks for the next shooter).
     virtual void WettkampfseiteZeigen() { }
     // The picture to show in the processed-image window.
     virtual void BildZeigen(const std::filesystem::path& /*datei*/) { }
@@ -43,6 +44,10 @@ public:
     virtual void SchussmodusVerlassen() { }
     // The workflow waits for a slow step: pending window messages may run now.
     virtual void Zwischendurch() { }
+    // Whether a league match runs: its cards are booked to the shooter at the line instead of
+    // being archived on request, and "neue Scheibe" hands over to the competition page, where
+    // choosing the shooter starts the evaluation.
+    virtual bool WettkampfLaeuft() { return false; }
 };
 
 } // namespace riq

@@ -171,6 +171,14 @@ void TAuswertungsAblauf::NeueScheibeAusfuehren(bool auswerten)
     m_AntwortText = m_Streifen.Gesamt().TrefferText(m_Streifen.Einstellungen().RingAuswertung);
 }
 
+void TAuswertungsAblauf::WettkampfScheibeAuswerten(const std::string& bemerkung)
+{
+    m_WettkampfScheibe = true;
+    m_WettkampfBemerkung = bemerkung;
+    NeueScheibeAusfuehren(true);
+    m_WettkampfScheibe = false;
+}
+
 void TAuswertungsAblauf::NeueScheibeSchritte(bool auswerten)
 {
     if (!DurchgangNeuStarten("Durchgang bereits vollendet !\nNeu starten ?"))
@@ -193,8 +201,8 @@ void TAuswertungsAblauf::NeueScheibeSchritte(bool auswerten)
         m_NeueScheibe->Schuesse().Clear();
     ZeigeScheibe(m_NeueScheibe.get());
 
-    if (m_Programmodus == Wettkampf) {
-        // Competitions come later; none can be running yet.
+    const bool wettkampf = m_Anzeige.WettkampfLaeuft();
+    if (m_Programmodus == Wettkampf && !wettkampf) {
         m_Dienste.Meldung("Bitte erst Wettkampf starten");
         m_Anzeige.WettkampfseiteZeigen();
         return;
@@ -206,6 +214,14 @@ void TAuswertungsAblauf::NeueScheibeSchritte(bool auswerten)
     m_Anzeige.SchussmodusVerlassen();
     m_AktuelleScheibe->Zuruecksetzen();
     m_Anzeige.AnzeigeNeuAufbauen();
+
+    if (wettkampf && !m_WettkampfScheibe) {
+        // The competition page evaluates the card once the operator has chosen the shooter.
+        m_Anzeige.WettkampfseiteZeigen();
+        return;
+    }
+    if (m_WettkampfScheibe)
+        m_AktuelleScheibe->SetBemerkung(m_WettkampfBemerkung);
 
     if (auswerten) {
         QuelleWaehlen();
@@ -299,6 +315,8 @@ void TAuswertungsAblauf::ScheibeAuswerten(const std::string& bilddatei)
     }
 
     BildHolenUndAuswerten(datei);
+    if (m_Anzeige.WettkampfLaeuft())
+        WettkampfBildSichern();
     // Every card of the sheet is the current shooter's.
     for (int i = 0; i < m_Streifen.Count(); ++i)
         m_Streifen.Items(i)->SetSOID(m_SchuetzenOID);
@@ -425,12 +443,45 @@ void TAuswertungsAblauf::BildHolenUndAuswerten(const std::string& datei)
     m_Streifen.Auswerten(bild);
 }
 
+void TAuswertungsAblauf::WettkampfBildSichern()
+{
+    const fs::path ordner = programFolder();
+    const fs::path neu = ordner / "newimage.bmp";
+    std::error_code fehler;
+    if (!fs::exists(neu, fehler))
+        return;
+    // The remark is the card number the operator typed: it names a file in the folder of
+    // the match's pictures and nothing else.
+    const std::string name = m_AktuelleScheibe->Bemerkung();
+    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos
+        || fs::path(name).has_root_path()) {
+        Logamsg("Wettkampfbild nicht gesichert, ungültige Scheibennummer: " + name);
+        return;
+    }
+    // The card counts without its picture: nothing here stops the evaluation.
+    try {
+        fs::create_directories(ordner / "wettkampfscheiben", fehler);
+        ImageResult bild = readBmpFile(neu);
+        if (bild.ok()) {
+            const SaveResult gesichert = writeJpegFile(bild.bitmap, ordner / "wettkampfscheiben" / (name + ".jpg"));
+            if (!gesichert.error.empty())
+                Logamsg(gesichert.error);
+        }
+    } catch (const std::exception& e) {
+        Logamsg(e.what());
+    }
+    fs::remove(neu, fehler);
+}
+
 void TAuswertungsAblauf::NachAuswertungAusfuehren()
 {
-    // Outside a running competition (there is none yet).
-    m_Anzeige.ArchivierenMoeglich(true);
-    if (m_AutoArchiv)
-        Archivieren();
+    // A running league match books its cards (a step of its own); only outside one is the
+    // card archived on request or at once.
+    if (!m_Anzeige.WettkampfLaeuft()) {
+        m_Anzeige.ArchivierenMoeglich(true);
+        if (m_AutoArchiv)
+            Archivieren();
+    }
     for (INachAuswertung* schritt : m_NachAuswertung)
         schritt->NachAuswertung(*this);
 }

@@ -126,6 +126,10 @@ public:
     // throws: a failure is reported (FehlerMelden), an abort shows nothing; the remote-control
     // reply is set on every way out.
     void NeueScheibeAusfuehren(bool auswerten);
+    // The next card of a running league match, once the competition page has chosen the
+    // shooter: "neue Scheibe" with evaluation, the new card carrying bemerkung (the card
+    // number) as its remark. Never throws, as NeueScheibeAusfuehren.
+    void WettkampfScheibeAuswerten(const std::string& bemerkung);
     // The evaluation of one picture (a file: bilddatei, else Vorgabedatei, else the operator
     // chooses; or the scanner), the hit-count checks and the after-evaluation. Throws EAbort
     // when the operator cancels the file choice, and every error of reading, scanning and
@@ -165,6 +169,8 @@ private:
     void InDenDurchgang();
     TDbfTable& ArchivTabelle();
     void LetztenLaufLoeschen();
+    // A picture "newimage.bmp" left beside the program becomes the match's copy of the card.
+    void WettkampfBildSichern();
 
     TZielStreifen& m_Streifen;
     IFensterDienste& m_Dienste;
@@ -188,6 +194,9 @@ private:
     std::string m_Bildpfad;
     int m_AntwortCode = 0;
     std::string m_AntwortText;
+    // Set while the competition page has a card evaluated (WettkampfScheibeAuswerten).
+    bool m_WettkampfScheibe = false;
+    std::string m_WettkampfBemerkung;
 };
 
 } // namespace riq

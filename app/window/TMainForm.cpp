@@ -25,6 +25,10 @@
 #include "TDurchschnittsScheibe.h"
 #include "TFernsteuerung.h"
 #include "TIntroSeite.h"
+#include "TLigawettkampf.h"
+#include "TWettkampfBuchung.h"
+#include "TWettkampfSeite.h"
+#include "TWettkampladenForm.h"
 #include "TNeueScheibe.h"
 #include "TObserverForm.h"
 #include "TPrgEnv.h"
@@ -174,6 +178,7 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
             + "\nScheiben können ausgewertet werden; archiviert wird erst, wenn die Tabellen wieder frei sind."));
     }
     SchuetzenAufbauen();
+    WettkampfAufbauen();
     ArchivAufbauen();
     m_AuswertungsTab->Seite->ZielKnoepfeZuruecksetzen();
     m_Streifen->AlleZuruecksetzen();
@@ -228,6 +233,9 @@ TMainForm::~TMainForm()
     // They show the pass, which goes next.
     delete m_SerienSeite;
     delete m_SerienPanel;
+    // The competition page shows the match, which goes with the window's members.
+    delete m_WettkampfSeite;
+    m_WettkampfSeite = nullptr;
     // Its table handle belongs to the tables' engine, which goes with the data module.
     delete m_ArchivSeite;
     m_ArchivSeite = nullptr;
@@ -359,6 +367,88 @@ void TMainForm::ArchivAufbauen()
         m_SchuetzeForm->show();
         m_SchuetzeForm->raise();
     });
+}
+
+// ---- the league match ----
+
+void TMainForm::WettkampfAufbauen()
+{
+    m_Wettkampf = std::make_unique<TLigawettkampf>(programFolder());
+    m_WettkampfBuchung = std::make_unique<TWettkampfBuchung>(*m_Wettkampf);
+    m_Ablauf->NachAuswertungAnmelden(*m_WettkampfBuchung);
+
+    // The page takes the placeholder's place among the tabs.
+    const int index = PageControl1->indexOf(WettkampfTabSheet);
+    PageControl1->removeTab(index);
+    delete WettkampfTabSheet;
+    m_WettkampfSeite = new TWettkampfSeite(*m_Wettkampf, *m_Daten, *m_Dienste, this);
+    WettkampfTabSheet = m_WettkampfSeite;
+    PageControl1->insertTab(index, m_WettkampfSeite, "Wett&kampf");
+    PageControl1->setTabVisible(index, false);
+    m_WettkampfSeite->SetSchuetzeForm(m_SchuetzeForm);
+    m_WettkampfSeite->SetEinstellungen(
+        m_Streifen->Einstellungen().RingAuswertung, m_Streifen->Einstellungen().SchussProScheibe);
+
+    connect(m_WettkampfSeite, &TWettkampfSeite::schuetzeAktuell, this, [this](TSchuetze* schuetze) {
+        if (schuetze)
+            m_AktuellerSchuetze->Assign(schuetze);
+    });
+    connect(m_WettkampfSeite, &TWettkampfSeite::scheibeAuswerten, this, [this](const QString& bemerkung) {
+        m_WettkampfBuchung->SetBemerkung(bemerkung.toStdString());
+        m_Datenquelle->AnsteuerungAbgleichen();
+        m_Ablauf->WettkampfScheibeAuswerten(bemerkung.toStdString());
+    });
+    connect(m_WettkampfSeite, &TWettkampfSeite::laufenGeaendert, this, [this](bool laeuft) {
+        if (laeuft)
+            ProgrammodusSetzen(Wettkampf);
+    });
+    connect(m_WettkampfSeite, &TWettkampfSeite::karteAnzeigen, this, &TMainForm::ArchivKarteOeffnen);
+    connect(m_WettkampfSeite, &TWettkampfSeite::wettkampfGeladen, this, [this] {
+        // The loaded match's length is the competition kind now; a running one goes on in
+        // competition mode, a finished one stays on its page to be looked at.
+        SchussProDurchgangSetzen(m_Wettkampf->SchuesseProSchuetze() == 30 ? 30 : 40);
+        ProgrammodusSetzen(Wettkampf);
+    });
+}
+
+void TMainForm::WettkampfEinrichten()
+{
+    TLigawettkampf& wettkampf = *m_Wettkampf;
+    if (wettkampf.AktuelleDateiExistiert()) {
+        const fs::path datei = wettkampf.AktuelleDatei();
+        TWettkampladenForm dialog(this);
+        m_Dienste->DialogAusfuehren(dialog);
+        switch (dialog.Antwort()) {
+        case TWettkampladenForm::Loeschen:
+            wettkampf.DeleteCurrent();
+            if (wettkampf.AktuelleDateiExistiert())
+                FehlerZeigen(Q(datei.string() + " konnte nicht gelöscht werden!!"));
+            break;
+        case TWettkampladenForm::Laden:
+            Logamsg("lade wettkampfdatei:" + datei.string());
+            try {
+                wettkampf.LoadFromFile(datei, &m_Daten->SchuetzeCBTable);
+                wettkampf.Notify();
+                m_WettkampfSeite->NachLaden();
+            } catch (const std::exception& e) {
+                // The file stays for another try; this run starts without the match.
+                FehlerZeigen(Q(e.what()));
+                wettkampf.DateiIgnorieren = true;
+            }
+            break;
+        default:
+            wettkampf.DateiIgnorieren = true;
+            break;
+        }
+    }
+    // A match taken up again brings its length; otherwise the stored choice stands.
+    if (wettkampf.Zustand() != TLigawettkampf::Keiner)
+        SchussProDurchgangSetzen(wettkampf.SchuesseProSchuetze() == 30 ? 30 : 40);
+}
+
+bool TMainForm::WettkampfLaeuft()
+{
+    return m_WettkampfSeite && m_WettkampfSeite->Laeuft();
 }
 
 void TMainForm::StatistikZeigen()
@@ -774,10 +864,18 @@ void TMainForm::Erstaktivierung()
         SchuetzenDialogZeigen();
 
     const TIniFile einstellungen(TZielStreifen::EinstellungsDatei());
-    const int modus = einstellungen.ReadInteger("Serie", "Modus", 0);
-    // The competition comes later: a stored competition mode starts in free mode.
-    ProgrammodusSetzen(modus == Wettkampf ? FreiesSchiessen : modus);
-    SchussProDurchgangSetzen(einstellungen.ReadInteger("Serie", "durchgangstyp", 1) == 0 ? 30 : 40);
+    WettkampfEinrichten();
+    if (m_WettkampfSeite->Laeuft()) {
+        ProgrammodusSetzen(Wettkampf);
+    } else {
+        int modus = einstellungen.ReadInteger("Serie", "Modus", 0);
+        // An unfinished match the operator set aside: free shooting, so it is not mixed up.
+        if (m_Wettkampf->DateiIgnorieren && modus == Wettkampf)
+            modus = FreiesSchiessen;
+        ProgrammodusSetzen(modus);
+        if (m_Wettkampf->Zustand() == TLigawettkampf::Keiner)
+            SchussProDurchgangSetzen(einstellungen.ReadInteger("Serie", "durchgangstyp", 1) == 0 ? 30 : 40);
+    }
 
     m_Datenquelle->QuellenNeuAufbauen(einstellungen.ReadInteger("Auswertung", "typ", 0));
     try {
@@ -851,6 +949,18 @@ void TMainForm::ProgrammodusSetzen(int modus)
 {
     if (modus != FreiesSchiessen && modus != Durchgang && modus != Wettkampf)
         modus = FreiesSchiessen;
+    if (modus != Wettkampf && WettkampfLaeuft()) {
+        // A running match ends only on the operator's word, and with its own questions.
+        const bool beendet = m_Dienste->Frage(QString::fromUtf8("möchten Sie den Wettkampf abbrechen ?"))
+            && m_WettkampfSeite->Beenden();
+        if (!beendet) {
+            m_Datenquelle->ProgrammodusZeigen(Programmodus());
+            FehlerZeigen(QString::fromUtf8("Während ein Wettkampf läuft ist dies unmöglich !"));
+            return;
+        }
+    }
+    if (m_WettkampfSeite)
+        PageControl1->setTabVisible(PageControl1->indexOf(m_WettkampfSeite), modus == Wettkampf);
     if (modus != Programmodus())
         ZeigeScheibe(nullptr);
     m_Ablauf->SetProgrammodus(modus);
@@ -871,6 +981,9 @@ void TMainForm::SchussProDurchgangSetzen(int schuss)
         m_Durchgang->SetzeSchussProDurchgang(schuss);
     }
     m_Durchgangstyp = schuss == 30 ? 0 : 1;
+    // A running match keeps the length it started with.
+    if (m_WettkampfSeite && !m_WettkampfSeite->Laeuft())
+        m_WettkampfSeite->SetSchussZahl(schuss);
 }
 
 void TMainForm::SerieAddBitBtnClick()
@@ -993,6 +1106,8 @@ void TMainForm::AuswertungBeginnt()
 void TMainForm::WettkampfseiteZeigen()
 {
     PageControl1->setCurrentWidget(WettkampfTabSheet);
+    if (m_WettkampfSeite)
+        m_WettkampfSeite->BlinkenStarten();
 }
 
 void TMainForm::BildZeigen(const fs::path& datei)
@@ -1052,6 +1167,9 @@ void TMainForm::StreifenGeaendert()
     m_AuswertungsTab->StreifenZeigen(*m_Streifen, NeueScheibe());
     m_SerienSeite->SetRingauswertung(m_Streifen->Einstellungen().RingAuswertung);
     m_SerienPanel->SetRingauswertung(m_Streifen->Einstellungen().RingAuswertung);
+    if (m_WettkampfSeite)
+        m_WettkampfSeite->SetEinstellungen(
+            m_Streifen->Einstellungen().RingAuswertung, m_Streifen->Einstellungen().SchussProScheibe);
 }
 
 void TMainForm::ScheibeGeaendert(TScheibe& scheibe)

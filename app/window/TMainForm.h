@@ -37,6 +37,9 @@ class TDatenquelleSeite;
 class TDurchgang;
 class TFernsteuerung;
 class TIntroSeite;
+class TLigawettkampf;
+class TWettkampfBuchung;
+class TWettkampfSeite;
 class TNeueScheibe;
 class TObserverForm;
 class TQtFensterDienste;
@@ -132,6 +135,10 @@ public:
     // "Serienauswertung" of the evaluation page.
     TSerienSeite& SerienSeite() { return *m_SerienSeite; }
     TSerienPanel& SerienPanel() { return *m_SerienPanel; }
+    // The league match of the program folder and its page "Wett&kampf" (the tab
+    // WettkampfTabSheet, shown in competition mode).
+    TLigawettkampf& LigaWettkampf() { return *m_Wettkampf; }
+    TWettkampfSeite& WettkampfSeite() { return *m_WettkampfSeite; }
 
     // ---- operator actions ----
 
@@ -200,8 +207,7 @@ public:
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* SerieTabSheet = nullptr; // the series page
-    // Pages of work still to come: present, but not yet usable.
-    QWidget* WettkampfTabSheet = nullptr;
+    QWidget* WettkampfTabSheet = nullptr; // the competition page
     QWidget* ArchivTabSheet = nullptr; // the archive page
     QLabel* StatusTreffer = nullptr; // status bar panel 0
     QLabel* StatusLage = nullptr; // panel 1
@@ -241,6 +247,7 @@ protected:
     void SchussmodusBeginnen() override;
     void SchussmodusVerlassen() override;
     void Zwischendurch() override;
+    bool WettkampfLaeuft() override;
 
 private:
     class TBeobachter;
@@ -250,6 +257,10 @@ private:
     void SerienSeitenAufbauen();
     void SchuetzenAufbauen();
     void ArchivAufbauen();
+    void WettkampfAufbauen();
+    // At the first activation: an unfinished match of an earlier run is ignored, deleted or
+    // loaded as the operator chooses.
+    void WettkampfEinrichten();
     void SchuetzeGeaendert();
     void MenuesAufbauen();
     void Erstaktivierung();
@@ -296,6 +307,9 @@ private:
     TSchuetzenAnzeige* m_SchuetzenAnzeigeIntro = nullptr;
     TSchuetzenAnzeige* m_SchuetzenAnzeigeDaten = nullptr;
     bool m_CSVAktiv = false;
+    std::unique_ptr<TLigawettkampf> m_Wettkampf;
+    TWettkampfSeite* m_WettkampfSeite = nullptr; // deleted before the match it shows
+    std::unique_ptr<TWettkampfBuchung> m_WettkampfBuchung;
     std::unique_ptr<TFernsteuerung> m_Fernsteuerung;
 
     int m_Durchgangstyp = 1;

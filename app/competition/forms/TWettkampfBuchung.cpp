@@ -1,0 +1,53 @@
+#include "TWettkampfBuchung.h"
+
+#include "AppLog.h"
+#include "TLigawettkampf.h"
+#include "TScheibe.h"
+#include "TWettkampfGitter.h"
+#include "TZielStreifen.h"
+
+#include <vector>
+
+namespace riq {
+
+void TWettkampfBuchung::NachAuswertung(TAuswertungsAblauf& ablauf)
+{
+    if (m_Wettkampf.Zustand() != TLigawettkampf::Laeuft)
+        return;
+    TZielStreifen& streifen = ablauf.Streifen();
+    const int ring = streifen.Einstellungen().RingAuswertung;
+    const int schussProScheibe = streifen.Einstellungen().SchussProScheibe;
+
+    std::vector<std::pair<TScheibe*, int>> karten; // the card and its place on the sheet (from 1)
+    if (streifen.Count() < 2) {
+        TScheibe* karte = streifen.Items(0);
+        if (!karte)
+            return;
+        ablauf.ZeigeScheibe(karte);
+        karten.emplace_back(karte, 0);
+    } else {
+        for (int i = streifen.Count() - 1; i >= 0; --i)
+            karten.emplace_back(streifen.Items(i), i + 1);
+    }
+
+    for (auto [karte, platz] : karten) {
+        karte->SetSOID(ablauf.SchuetzenOID());
+        if (!m_Bemerkung.empty())
+            karte->SetBemerkung(platz == 0 ? m_Bemerkung : m_Bemerkung + "_" + std::to_string(platz));
+        ablauf.ScheibeSpeichern(*karte);
+        const std::string bildFehler = karte->BildArchivieren();
+        if (!bildFehler.empty())
+            Logamsg(bildFehler);
+        const double summe = karte->Summe(ring);
+        if (m_Wettkampf.FindeErgebnis(karte->OID()))
+            m_Wettkampf.ErgebnisKorrigieren(karte->OID(), summe);
+        else
+            m_Wettkampf.ErgebnisBuchen(karte->OID(), false, summe, schussProScheibe);
+        m_Wettkampf.AddProtokoll("Ergebnis :" + WertText(summe, ring).toStdString());
+        m_Wettkampf.SaveCurrent();
+        m_Wettkampf.Notify();
+        karte->SetBemerkung("Wettkampf");
+    }
+}
+
+} // namespace riq
