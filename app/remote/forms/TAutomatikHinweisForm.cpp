@@ -1,8 +1,10 @@
 #include "TAutomatikHinweisForm.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace riq {
@@ -34,14 +36,25 @@ TAutomatikHinweisForm::TAutomatikHinweisForm(QWidget* parent)
     setMinimumWidth(480);
 }
 
+void TAutomatikHinweisForm::Aufdecken()
+{
+    adjustSize();
+    // In the middle of the screen, above the card the evaluation is about to show.
+    if (!isVisible())
+        if (const QScreen* bildschirm = QGuiApplication::primaryScreen()) {
+            const QRect flaeche = bildschirm->availableGeometry();
+            move(flaeche.center().x() - width() / 2, flaeche.top() + flaeche.height() / 4 - height() / 2);
+        }
+    show();
+    raise();
+}
+
 void TAutomatikHinweisForm::Zeigen(const QString& text)
 {
     TitelLabel->setText("automatische Datenübernahme gestartet");
     TextLabel->setText(text);
     SchliessenButton->hide();
-    adjustSize();
-    show();
-    raise();
+    Aufdecken();
 }
 
 void TAutomatikHinweisForm::AbweisungZeigen(const QString& meldung)
@@ -52,9 +65,7 @@ void TAutomatikHinweisForm::AbweisungZeigen(const QString& meldung)
         grund.remove(0, TitelLabel->text().size() + 2);
     TextLabel->setText(grund);
     SchliessenButton->show();
-    adjustSize();
-    show();
-    raise();
+    Aufdecken();
 }
 
 } // namespace riq

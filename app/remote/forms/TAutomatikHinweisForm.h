@@ -24,6 +24,9 @@ public:
     QLabel* TitelLabel = nullptr;
     QLabel* TextLabel = nullptr;
     QPushButton* SchliessenButton = nullptr;
+
+private:
+    void Aufdecken();
 };
 
 } // namespace riq
