@@ -3,6 +3,7 @@
 
 #include "Archiv.h"
 #include "Auswerten.h"
+#include "Bericht.h"
 #include "AuswertenStreifen.h"
 #include "Fernbefehl.h"
 #include "Json.h"
@@ -44,6 +45,7 @@ const std::string usage
     + schuetzenAufruf
     + wettkampfAufruf
     + fernbefehlAufruf
+    + berichtAufruf
     + "  riqcli version\n"
       "      zeigt die Version\n";
 
@@ -291,6 +293,8 @@ int main(int argc, char** argv)
         return wettkampfBefehl(args);
     if (befehl == "fernbefehl")
         return fernbefehlBefehl(args);
+    if (befehl == "bericht")
+        return berichtBefehl(args);
     if (befehl == "version")
         return version();
     if (befehl == "--help" || befehl == "-h" || befehl == "hilfe") {

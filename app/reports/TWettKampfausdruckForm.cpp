@@ -228,6 +228,8 @@ int TWettKampfausdruckForm::Drucken(QPagedPaintDevice& geraet)
     for (int k = 0; k < TLigawettkampf::StechenZeilen; ++k) {
         const TStechenZeile zeile = Stechenzeile(k);
         for (int t = 1; t <= 2; ++t) {
+            if (zeile.Position[t - 1].isEmpty())
+                continue;
             for (const Spalte& s : Spalten(t, serien)) {
                 QString text;
                 switch (s.art) {

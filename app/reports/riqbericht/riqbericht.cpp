@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -30,6 +31,28 @@ namespace fs = std::filesystem;
 
 namespace riq {
 namespace {
+
+// Qt's notes about its own set-up (no runtime folder on a server, no screen) mean nothing to
+// whoever runs riqcli; only its critical messages reach standard error.
+void QtMeldung(QtMsgType art, const QMessageLogContext&, const QString& text)
+{
+    if (art == QtCriticalMsg || art == QtFatalMsg)
+        std::fprintf(stderr, "riqbericht: %s\n", text.toLocal8Bit().constData());
+}
+
+class QtMeldungenLeise {
+public:
+    QtMeldungenLeise()
+        : m_Vorher(qInstallMessageHandler(&QtMeldung))
+    {
+    }
+    ~QtMeldungenLeise() { qInstallMessageHandler(m_Vorher); }
+    QtMeldungenLeise(const QtMeldungenLeise&) = delete;
+    QtMeldungenLeise& operator=(const QtMeldungenLeise&) = delete;
+
+private:
+    QtMessageHandler m_Vorher;
+};
 
 // A report needs fonts, and fonts need a QGuiApplication; riqcli has none, and no screen.
 std::unique_ptr<QGuiApplication> QtStarten()
@@ -173,6 +196,7 @@ RIQ_EXPORT int RiqBerichtPdf(const RiqBerichtAuftrag* auftrag, char* meldung, in
         if (!auftrag || !auftrag->pdf || (!auftrag->scheiben == !auftrag->wettkampf)
             || (auftrag->scheiben && (auftrag->oidAnzahl < 0 || (auftrag->oidAnzahl > 0 && !auftrag->oids))))
             throw std::invalid_argument("unvollständiger Auftrag");
+        const QtMeldungenLeise leise;
         const auto app = QtStarten();
         return auftrag->scheiben ? Kartenbericht(*auftrag) : Wettkampfbericht(*auftrag);
     } catch (const std::exception& e) {
