@@ -48,6 +48,33 @@ bool AllesSchreiben(int fd, const std::string& daten)
     return true;
 }
 
+// The system's reason in the operator's language; the C library speaks English here.
+std::string Systemfehler(int fehler)
+{
+    switch (fehler) {
+    case ENOENT:
+        return "Datei oder Verzeichnis nicht gefunden";
+    case EACCES:
+    case EPERM:
+        return "Zugriff verweigert";
+    case EISDIR:
+        return "Ist ein Verzeichnis";
+    case ENOTDIR:
+        return "Ein Teil des Pfades ist kein Verzeichnis";
+    case EROFS:
+        return "Das Dateisystem ist nur lesbar";
+    case ENOSPC:
+        return "Kein Platz mehr auf dem Datenträger";
+    case EBUSY:
+    case ETXTBSY:
+        return "Die Datei wird gerade benutzt";
+    case ENAMETOOLONG:
+        return "Der Dateiname ist zu lang";
+    default:
+        return "Systemfehler " + std::to_string(fehler) + " (" + std::strerror(fehler) + ")";
+    }
+}
+
 std::string Zweistellig(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
 } // namespace
@@ -132,7 +159,7 @@ bool TCSVExport::Zugriff(const fs::path& datei)
     Datei d;
     d.fd = ::open(datei.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
     if (d.fd < 0) {
-        m_Fehlertext = std::strerror(errno);
+        m_Fehlertext = Systemfehler(errno);
         return false;
     }
     return true;
@@ -245,16 +272,16 @@ int TCSVExport::Exportieren(int32_t scheibenOID, int32_t schuetzenOID, TRIQExSch
         Datei d;
         d.fd = ::open(ExportPfad().c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
         if (d.fd < 0)
-            throw std::runtime_error(ExportPfad().string() + ": " + std::strerror(errno));
+            throw std::runtime_error(ExportPfad().string() + ": " + Systemfehler(errno));
         const off_t laenge = ::lseek(d.fd, 0, SEEK_END);
         if (laenge < 0)
-            throw std::runtime_error(ExportPfad().string() + ": " + std::strerror(errno));
+            throw std::runtime_error(ExportPfad().string() + ": " + Systemfehler(errno));
         std::string zeilen;
         if (laenge <= 2)
             zeilen = kopf + "\r\n";
         zeilen += daten + "\r\n";
         if (!AllesSchreiben(d.fd, utf8ToCp1252(zeilen)))
-            throw std::runtime_error(ExportPfad().string() + ": " + std::strerror(errno));
+            throw std::runtime_error(ExportPfad().string() + ": " + Systemfehler(errno));
     } catch (const std::exception& e) {
         m_Dialoge.Meldung(e.what());
         return 0;

@@ -226,7 +226,10 @@ TEST(CSVExport, AFileThatCannotBeWrittenLeadsToTheProblemDialog)
     // "abbruch": nothing written, result 0.
     EXPECT_EQ(ex.Ausfuehren(2, 17, 4, &karte, &schuetze), 0);
     ASSERT_EQ(antworten.probleme.size(), 2u);
-    EXPECT_NE(antworten.probleme[0].find("kam es zu Problemen:"), std::string::npos);
+    EXPECT_NE(antworten.probleme[0].find("kam es zu Problemen:Ein Teil des Pfades ist kein Verzeichnis.Bitte"),
+              std::string::npos)
+        << antworten.probleme[0];
+    EXPECT_NE(antworten.probleme[1].find("Problemen:Ist ein Verzeichnis."), std::string::npos) << antworten.probleme[1];
 
     // "erneut versuchen" with a good name: stored and written.
     antworten.neueNamen = { "gut.csv" };
