@@ -84,6 +84,8 @@ TIntroSeite::TIntroSeite(QWidget* parent)
     SerieButton = Knopf("Serienerfassung", this, "IntroSerieButton");
     auto* zuSerie = SerieButton;
     auto* zuWettkampf = Knopf("Wett&kampf", this, "IntroWettkampfButton");
+    WettkampfButton = zuWettkampf;
+    connect(zuWettkampf, &QPushButton::clicked, this, &TIntroSeite::wettkampfGewaehlt);
     auto* zuArchiv = Knopf("Archi&v", this, "IntroArchivButton");
     for (QPushButton* k : { zuSerie, zuWettkampf })
         k->setEnabled(false);

@@ -36,6 +36,7 @@ public:
     void SetSchuetzenAnzeige(QWidget* anzeige);
     // "Serienerfassung": usable in pass mode only.
     QPushButton* SerieButton = nullptr;
+    QPushButton* WettkampfButton = nullptr; // "Wett&kampf", usable in competition mode
 
 signals:
     // "Datenquelle" and "Aus&wertung" were pressed.
@@ -44,6 +45,8 @@ signals:
     // "Serienerfassung" and "Archi&v" were pressed.
     void serieGewaehlt();
     void archivGewaehlt();
+    // "Wett&kampf" was pressed.
+    void wettkampfGewaehlt();
 
 private:
     void BildZeigen(const QPixmap& bild);

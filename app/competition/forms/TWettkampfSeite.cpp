@@ -68,7 +68,7 @@ QTableWidget* GitterAnlegen(int zeilen, const QString& name, QWidget* eltern)
 // Column widths of a team grid: position, name, four series, total; team 2 mirrored.
 void SpaltenSetzen(QTableWidget* gitter, int mannschaft)
 {
-    const int breiten[7] = { 30, 170, 62, 62, 62, 62, 70 };
+    const int breiten[7] = { 28, 150, 56, 56, 56, 56, 64 };
     for (int c = 0; c < 7; ++c)
         gitter->setColumnWidth(mannschaft == 2 ? 6 - c : c, breiten[c]);
     int breite = 2 * gitter->frameWidth();
@@ -79,9 +79,12 @@ void SpaltenSetzen(QTableWidget* gitter, int mannschaft)
 
 void HoeheSetzen(QTableWidget* gitter)
 {
+    // The header's own size hint is not final before the grid is shown: it gets a row's height.
     int hoehe = 2 * gitter->frameWidth() + gitter->rowCount() * Zeilenhoehe;
-    if (gitter->horizontalHeader()->isVisible())
-        hoehe += gitter->horizontalHeader()->sizeHint().height();
+    if (!gitter->horizontalHeader()->isHidden()) {
+        gitter->horizontalHeader()->setFixedHeight(Zeilenhoehe);
+        hoehe += Zeilenhoehe;
+    }
     gitter->setFixedHeight(hoehe);
 }
 
@@ -285,7 +288,7 @@ QWidget* TWettkampfSeite::MannschaftAufbauen(int t)
     for (int k = 0; k < 3; ++k) {
         auto* knopf = Knopf("Eingabe", QString("S%1M%2Button").arg(k + 1).arg(t), box);
         knopf->setToolTip("Treffereingabe ohne vorheriges scannen der Scheibe");
-        knopf->setFixedHeight(Zeilenhoehe);
+        knopf->setFixedSize(64, Zeilenhoehe);
         StechenButtons[static_cast<std::size_t>(k)][static_cast<std::size_t>(t - 1)] = knopf;
         eingaben->addWidget(knopf);
         connect(knopf, &QPushButton::clicked, this, [this, k, t] { Ausfuehren([&] { StechenEingabe(k, t); }); });
@@ -447,8 +450,10 @@ void TWettkampfSeite::TeamFuellen(int t)
             QTableWidgetItem* item = gitter->item(r, spalte);
             if (anzahl > s * proSerie)
                 item->setText(WertText(m_Wettkampf.SerienSumme(*schuetze, s, m_RingModus), m_RingModus));
-            // The series still to be shot stand out until the shooter is through.
-            if (anzahl < n * proSerie && anzahl < (s + 1) * proSerie) {
+            // The series still to be shot stand out while the match runs, until the shooter is
+            // through; in the line-up every series would.
+            if (m_Wettkampf.Zustand() == TLigawettkampf::Laeuft && anzahl < n * proSerie
+                && anzahl < (s + 1) * proSerie) {
                 item->setBackground(Offen);
                 item->setForeground(Qt::blue);
             }

@@ -63,7 +63,8 @@ TEST(Programmstart, EmptyFolderGetsTablesSettingsAndTheIntroPage)
     EXPECT_EQ(form.DatenquelleSeite().QuellenIndex(), 0);
     EXPECT_FALSE(form.BatchmodeMenu->menuAction()->isVisible());
     EXPECT_FALSE(form.AuswertungsTab().DebugButton->isVisible());
-    EXPECT_FALSE(form.PageControl1->isTabEnabled(form.PageControl1->indexOf(form.WettkampfTabSheet)));
+    // The competition page belongs to competition mode only.
+    EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.WettkampfTabSheet)));
     EXPECT_TRUE(form.PageControl1->isTabEnabled(form.PageControl1->indexOf(form.ArchivTabSheet)));
     // The series page belongs to pass mode only.
     EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.SerieTabSheet)));

@@ -11,7 +11,9 @@
 #include "TDatenquelleSeite.h"
 #include "TLigawettkampf.h"
 #include "TMainForm.h"
+#include "TScheibe.h"
 #include "TSchuetzeForm.h"
+#include "TTrefferKorrekturForm.h"
 #include "TWettkampfGitter.h"
 #include "TWettkampfSeite.h"
 #include "TWettkampladenForm.h"
@@ -133,6 +135,13 @@ protected:
         EXPECT_FALSE(seite().Blinkt());
     }
 
+    // The page in front, as the operator sees it, saved among the test's screenshots.
+    void bild(const QString& name)
+    {
+        form->PageControl1->setCurrentWidget(&seite());
+        riq::test::screenshot(*form, name);
+    }
+
     static QString zelle(QTableWidget* gitter, int zeile, int spalte) { return gitter->item(zeile, spalte)->text(); }
 
     Programmordner ordner;
@@ -194,6 +203,8 @@ TEST_F(WettkampfFenster, GridsShowTheSeriesMirroredFor30And40Shots)
             s->Ergebnisse().AddResult({ 0, wert + t });
         wettkampf().Mannschaft(t).AddSchuetze(std::move(s));
     }
+    // Running: the series still to be shot are marked.
+    wettkampf().SetZustand(TLigawettkampf::Laeuft);
     for (int schuss : { 30, 40 }) {
         SCOPED_TRACE(schuss);
         form->SchussProDurchgangSetzen(schuss);
@@ -227,7 +238,7 @@ TEST_F(WettkampfFenster, GridsShowTheSeriesMirroredFor30And40Shots)
         }
         // The substitutes' rows are tinted.
         EXPECT_NE(m1->item(5, 3)->background().color(), m1->item(4, 3)->background().color());
-        riq::test::screenshot(*form, QString("wettkampf_gitter_%1").arg(schuss));
+        bild(QString("wettkampf_gitter_%1").arg(schuss));
     }
 }
 
@@ -265,7 +276,7 @@ TEST_F(WettkampfFenster, AMatchIsLinedUpShotBookedAndSaved)
     EXPECT_FALSE(seite().BitBtn13->isEnabled());
     EXPECT_TRUE(seite().SaveM1BitBtn->isEnabled());
     ASSERT_TRUE(seite().StartWettkampfBitBtn->isEnabled());
-    riq::test::screenshot(*form, "wettkampf_aufstellung");
+    bild("wettkampf_aufstellung");
 
     dienste->antworten.push_back(true); // numbered cards
     seite().StartWettkampfBitBtn->click();
@@ -316,7 +327,7 @@ TEST_F(WettkampfFenster, AMatchIsLinedUpShotBookedAndSaved)
     EXPECT_EQ(wettkampf().StechenPaare()[0], 0);
     EXPECT_TRUE(seite().ProtokollMemo->toPlainText().contains("Mannschaft 1 führt"));
     EXPECT_TRUE(seite().ProtokollMemo->toPlainText().contains("Ergebnis :"));
-    riq::test::screenshot(*form, "wettkampf_laeuft_30");
+    bild("wettkampf_laeuft_30");
 
     // Adler is through: another card for him is refused.
     seite().SchuetzeWaehlen(1, 0);
@@ -332,6 +343,27 @@ TEST_F(WettkampfFenster, AMatchIsLinedUpShotBookedAndSaved)
     QObject::connect(&seite(), &TWettkampfSeite::karteAnzeigen, [&](std::int32_t oid) { gezeigt = oid; });
     menue.actions()[0]->menu()->actions()[0]->trigger();
     EXPECT_EQ(gezeigt, adler.Ergebnisse()[0].ScheibenOID);
+
+    // A hit of the first card corrected to 0 in the dialog: card and result follow.
+    const std::int32_t erste = adler.Ergebnisse()[0].ScheibenOID;
+    const double vorher = adler.Ergebnisse()[0].Wert;
+    dienste->dialogAntwort = [](QDialog& dialog) {
+        auto* korrektur = dynamic_cast<TTrefferKorrekturForm*>(&dialog);
+        if (!korrektur)
+            return false;
+        korrektur->TrefferListe->item(0, 1)->setText("0");
+        korrektur->OKClick();
+        return korrektur->result() == QDialog::Accepted;
+    };
+    seite().Trefferkorrektur(1, 1, 0);
+    ASSERT_FALSE(dienste->von("Hinweis").empty());
+    EXPECT_EQ(dienste->von("Hinweis").back(), "Wettkampfdaten gespeichert");
+    EXPECT_LT(adler.Ergebnisse()[0].Wert, vorher);
+    TScheibe korrigiert(1);
+    korrigiert.setOID(erste);
+    ASSERT_TRUE(korrigiert.Load(form->Daten().ArchivCBTable, true));
+    EXPECT_EQ(korrigiert.Summe(1), adler.Ergebnisse()[0].Wert);
+    EXPECT_EQ(korrigiert.Schuesse().Count(), 5);
 
     // The stop saves the evening; the current file goes.
     const fs::path abend = ordner.pfad() / "abend";
@@ -393,7 +425,7 @@ TEST_F(WettkampfFenster, ATieGoesIntoTheShootOffAndAManualEntryDecidesIt)
     EXPECT_EQ(wettkampf().Mannschaft1.Punkte, 1);
     EXPECT_EQ(wettkampf().Mannschaft2.Punkte, 0);
     EXPECT_FALSE(seite().StechenButtons[0][0]->isEnabled());
-    riq::test::screenshot(*form, "wettkampf_stechen");
+    bild("wettkampf_stechen");
 
     // Decided: neither the row nor the shooter takes more.
     seite().StechenDoppelklick(0, 1);
