@@ -65,6 +65,8 @@ TAuswertungsTab::TAuswertungsTab(bool debugKnopf, QWidget* parent)
     KorrekturButton = Knopf("Trefferkorrektur", this, "KorrekturButton");
     KorrekturButton->setToolTip(
         "Treffer verschieben, setzen, bestätigen oder löschen (auch mit der rechten Maustaste auf der Scheibe)");
+    BitBtn8 = Knopf("Aus&druck", this, "BitBtn8");
+    BitBtn8->setToolTip("die gezeigte Scheibe, die Scheiben des Scans oder den Durchgang drucken (mit Vorschau)");
     DebugButton = Knopf("Debug", this, "DebugButton");
     DebugButton->setVisible(debugKnopf);
     m_IntroButton = Knopf("Zum &Intro", this, "AuswertungIntroButton");
@@ -74,7 +76,9 @@ TAuswertungsTab::TAuswertungsTab(bool debugKnopf, QWidget* parent)
     connect(DebugButton, &QPushButton::clicked, this, &TAuswertungsTab::debugGewaehlt);
     connect(KorrekturButton, &QPushButton::clicked, this, &TAuswertungsTab::korrekturGewaehlt);
     connect(SchuetzeButton, &QPushButton::clicked, this, &TAuswertungsTab::schuetzeGewaehlt);
-    for (QPushButton* k : { ScheibeButton, InsArchivBitBtn, SchuetzeButton, KorrekturButton, DebugButton, m_IntroButton }) {
+    connect(BitBtn8, &QPushButton::clicked, this, &TAuswertungsTab::druckenGewaehlt);
+    for (QPushButton* k :
+        { ScheibeButton, InsArchivBitBtn, SchuetzeButton, KorrekturButton, BitBtn8, DebugButton, m_IntroButton }) {
         k->setMinimumSize(150, 36);
         rechts->addWidget(k);
         if (k == InsArchivBitBtn)
@@ -91,6 +95,7 @@ void TAuswertungsTab::BearbeitenZustandSetzen(bool bearbeiten)
     ScheibeButton->setEnabled(!bearbeiten);
     KorrekturButton->setEnabled(!bearbeiten);
     SchuetzeButton->setEnabled(!bearbeiten);
+    BitBtn8->setEnabled(!bearbeiten);
     if (bearbeiten)
         InsArchivBitBtn->setEnabled(false);
     m_IntroButton->setEnabled(!bearbeiten);

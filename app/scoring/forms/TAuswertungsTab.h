@@ -41,6 +41,8 @@ public:
     QPushButton* DebugButton = nullptr;
     QPushButton* KorrekturButton = nullptr;
     QPushButton* SchuetzeButton = nullptr;
+    // "Aus&druck": the card report of what the page shows, by program mode.
+    QPushButton* BitBtn8 = nullptr;
 
 signals:
     // "Scheibe", "&archivieren", "Debug" and "Zum &Intro" were pressed.
@@ -51,6 +53,8 @@ signals:
     void korrekturGewaehlt();
     // "Schüt&ze": the shooter dialog opens.
     void schuetzeGewaehlt();
+    // "Aus&druck": the window prints by its program mode.
+    void druckenGewaehlt();
     void introGewaehlt();
 
 private:
