@@ -19,6 +19,10 @@ public:
     // A refused command: the reason stays in the notice window until the operator closes it
     // or the next command comes.
     virtual void AbweisungZeigen(const QString& meldung) = 0;
+    // Whether a command may run now. Not while the operator's own evaluation runs or a
+    // dialog waits for an answer: both let events run, and a command carried out inside them
+    // would start an evaluation inside another or change the sheet under a dialog.
+    virtual bool Bereit() const = 0;
     // Lets pending window events run.
     virtual void Zwischendurch() = 0;
     // The evaluation action "neue Scheibe" with the current settings; reports its own errors.

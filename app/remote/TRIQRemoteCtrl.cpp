@@ -25,6 +25,8 @@ namespace {
 // A sender that does not finish its block in this time is dropped, so half a block never
 // holds a connection open.
 constexpr int BlockFrist = 10000;
+// How often a waiting command asks whether the window is ready for it.
+constexpr int BereitPruefen = 100;
 
 QString Q(const std::string& text)
 {
@@ -172,6 +174,11 @@ void TRIQRemoteCtrl::Abarbeiten()
         return;
     m_Beschaeftigt = true;
     while (!m_Warteschlange.empty()) {
+        if (!m_Ziel.Bereit()) {
+            // Asked again shortly; the sender waits meanwhile, as for a running command.
+            QTimer::singleShot(BereitPruefen, this, &TRIQRemoteCtrl::Abarbeiten);
+            break;
+        }
         TAuftrag auftrag = std::move(m_Warteschlange.front());
         m_Warteschlange.pop_front();
         std::string fehler;

@@ -21,7 +21,8 @@ class IFernsteuerbar;
 // who runs RIQ only, that takes one command record per connection (see SendeFernbefehl.h)
 // and carries it out on the user-interface thread: code 10 evaluates a picture file of the
 // import folder and deletes it, code 20 runs "neue Scheibe". Commands run one after the
-// other; one that arrives while another runs waits for it.
+// other; one that arrives while another runs, or while the window is not ready for it (see
+// IFernsteuerbar::Bereit), waits.
 class TRIQRemoteCtrl : public QObject {
     Q_OBJECT
 public:
@@ -44,6 +45,8 @@ public:
     // The last command received, and whether one is being carried out.
     const TFernbefehl& LetzterBefehl() const { return m_LetzterBefehl; }
     bool Beschaeftigt() const { return m_Beschaeftigt; }
+    // Commands received and not yet carried out.
+    std::size_t Wartend() const { return m_Warteschlange.size(); }
 
 signals:
     // A command is done (fehler empty) or was refused.

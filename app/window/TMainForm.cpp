@@ -1025,10 +1025,10 @@ void TMainForm::FehlerZeigen(const QString& text)
 
 void TMainForm::neueScheibeAction(bool auswerten)
 {
+    // Remote commands wait while this runs; at its end its reply is what "scan" answers.
+    const TFernsteuerung::TLauf lauf(m_Fernsteuerung.get(), *this);
     m_Datenquelle->AnsteuerungAbgleichen();
     m_Ablauf->NeueScheibeAusfuehren(auswerten);
-    if (m_Fernsteuerung)
-        m_Fernsteuerung->AntwortUebernehmen(AntwortCode(), m_Ablauf->AntwortText());
 }
 
 void TMainForm::ScheibeAuswerten(const QString& bilddatei)

@@ -63,6 +63,31 @@ void TFernsteuerung::AbweisungZeigen(const QString& meldung)
     m_Hinweis->AbweisungZeigen(meldung);
 }
 
+TFernsteuerung::TLauf::TLauf(TFernsteuerung* fern, const TMainForm& form)
+    : m_Fern(fern)
+    , m_Form(form)
+{
+    if (m_Fern)
+        ++m_Fern->m_Laeufe;
+}
+
+TFernsteuerung::TLauf::~TLauf()
+{
+    if (!m_Fern)
+        return;
+    --m_Fern->m_Laeufe;
+    try {
+        m_Fern->m_Antwort.Setzen(m_Form.AntwortCode(), m_Form.AntwortText().toStdString());
+    } catch (const std::exception& e) {
+        Logamsg(std::string("Antwort der Fernsteuerung nicht gesetzt: ") + e.what());
+    }
+}
+
+bool TFernsteuerung::Bereit() const
+{
+    return m_Laeufe == 0 && !QApplication::activeModalWidget();
+}
+
 void TFernsteuerung::Zwischendurch()
 {
     QApplication::processEvents();

@@ -34,8 +34,19 @@ public:
     // At the first activation: starts the TCP server on port 9090 when the program folder
     // holds "TCP_RIQ_Ctrl.so" (only its existence counts). Failures are logged.
     void TcpStarten();
-    // After every "neue Scheibe": the window's reply becomes what "scan" answers.
-    void AntwortUebernehmen(int code, const std::string& text) { m_Antwort.Setzen(code, text); }
+    // One run of "neue Scheibe" in the window: remote commands wait while it lasts, and at
+    // its end the window's reply becomes what "scan" answers. fern may be null (none yet).
+    class TLauf {
+    public:
+        TLauf(TFernsteuerung* fern, const TMainForm& form);
+        ~TLauf();
+        TLauf(const TLauf&) = delete;
+        TLauf& operator=(const TLauf&) = delete;
+
+    private:
+        TFernsteuerung* m_Fern;
+        const TMainForm& m_Form;
+    };
 
     const TRIQInfo& Info() const { return m_Info; }
     TRIQRemoteCtrl& Empfaenger() { return *m_Empfaenger; }
@@ -48,6 +59,7 @@ public:
     void HinweisZeigen(const QString& text) override;
     void HinweisVerbergen() override;
     void AbweisungZeigen(const QString& meldung) override;
+    bool Bereit() const override;
     void Zwischendurch() override;
     void NeueScheibe() override;
     int Eingabequelle() const override;
@@ -59,6 +71,7 @@ private:
     TMainForm& m_Form;
     TRIQInfo m_Info;
     TFernAntwort m_Antwort;
+    int m_Laeufe = 0; // runs of "neue Scheibe" under way
     std::unique_ptr<TAutomatikHinweisForm> m_Hinweis;
     std::unique_ptr<TRIQRemoteCtrl> m_Empfaenger;
     std::unique_ptr<TTCPCtrlModule> m_Tcp;

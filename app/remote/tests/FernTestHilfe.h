@@ -61,6 +61,7 @@ public:
         abweisungen.push_back(meldung.toStdString());
         hinweisSichtbar = true;
     }
+    bool Bereit() const override { return bereit; }
     void Zwischendurch() override { QCoreApplication::processEvents(); }
     void NeueScheibe() override
     {
@@ -74,6 +75,7 @@ public:
     std::filesystem::path Importordner() const override { return import; }
 
     std::filesystem::path import;
+    bool bereit = true;
     int quelle = 1; // "Scanner"
     std::string vorgabe;
     bool hinweisSichtbar = false;

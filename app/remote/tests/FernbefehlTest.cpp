@@ -256,6 +256,30 @@ TEST_F(FernTest, MalformedBlocksAreRefusedAndTheReceiverGoesOn)
     EXPECT_EQ(fenster.auswertungen.size(), 1u);
 }
 
+TEST_F(FernTest, CommandsWaitUntilTheWindowIsReady)
+{
+    TFensterAttrappe fenster(importordner());
+    fenster.bereit = false; // the operator's evaluation runs, or a dialog is open
+    TRIQRemoteCtrl empfaenger(fenster);
+    ASSERT_TRUE(empfaenger.Starten());
+    auto ergebnis = std::async(std::launch::async, [] {
+        SendeFernbefehl(FernbefehlBauen(FernbefehlScannen, "scan"), 0);
+        return true;
+    });
+    ASSERT_TRUE(warteBis([&] { return empfaenger.Wartend() == 1; }));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(fenster.auswertungen.empty());
+    EXPECT_TRUE(fenster.hinweise.empty());
+    EXPECT_NE(ergebnis.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+
+    fenster.bereit = true;
+    ASSERT_TRUE(warteBis([&] { return ergebnis.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }));
+    EXPECT_TRUE(ergebnis.get());
+    EXPECT_EQ(fenster.auswertungen.size(), 1u);
+    EXPECT_EQ(empfaenger.Wartend(), 0u);
+}
+
 TEST_F(FernTest, WithoutReceiverTheSenderFindsNoRecipient)
 {
     EXPECT_EQ(senden(FernbefehlBauen(FernbefehlScannen, "")), "No Recipient found!");
