@@ -4,6 +4,7 @@
 #include "AirRifleStrip.h"
 #include "Befehl.h"
 #include "HoleSets.h"
+#include "IniFile.h"
 #include "PictureFiles.h"
 #include "TArchivScheibe.h"
 #include "TDataModule1.h"
@@ -122,7 +123,7 @@ TEST_F(Riqcli, EvaluatesAnAirRifleSheetCardByCard)
     const auto sheet = testgen::generateStrip(face, holes, options);
     ASSERT_TRUE(testgen::savePicture(sheet.picture, s_ordner->path() / "streifen.bmp", {}).ok());
 
-    const auto lauf = riqcli("auswerten --typ LG --scheiben 10 --json streifen.bmp");
+    const auto lauf = riqcli("auswerten --typ LG --scheiben 10 --schuss 1 --json streifen.bmp");
     ASSERT_EQ(lauf.status, 0) << lauf.ausgabe;
     EXPECT_EQ(zahlen(lauf.ausgabe, "index"), (std::vector<double> { 0, 1, 2, 3, 4, 5, 6, 7, 8, 9 }));
     const auto abstaende = zahlen(lauf.ausgabe, "abstand_mm");
@@ -134,6 +135,66 @@ TEST_F(Riqcli, EvaluatesAnAirRifleSheetCardByCard)
     const auto falsch = riqcli("auswerten --typ LG --scheiben 5 --json streifen.bmp");
     EXPECT_EQ(falsch.status, 1);
     EXPECT_NE(falsch.ausgabe.find("zuviele Scheiben"), std::string::npos) << falsch.ausgabe;
+}
+
+// Without --schuss riqcli expects the shots per card the window would (its Einstellungen.ini,
+// else 10), and a card with another number of hits is never passed over in silence.
+TEST_F(Riqcli, ExpectsTheWindowsShotsAndWarnsAboutOtherHitCounts)
+{
+    karte("zehn.bmp", 10, 23);
+    const auto lauf = [](const std::string& worte) {
+        const std::string befehl = "cd '" + s_ordner->path().string() + "' && LC_ALL=C ./riqcli " + worte
+            + " 2>warnungen.txt";
+        const riq::test::BefehlsLauf l = riq::test::befehlAusfuehren(befehl);
+        return std::make_pair(l.ausgabe, riq::test::readFile(s_ordner->path() / "warnungen.txt"));
+    };
+    const auto [ohne, ohneWarnung] = lauf("auswerten --json zehn.bmp");
+    EXPECT_EQ(zahlen(ohne, "erwartet"), std::vector<double> { 10 }) << ohne;
+    EXPECT_EQ(zahlen(ohne, "ring").size(), 10u) << ohne;
+    EXPECT_EQ(ohneWarnung, "") << ohneWarnung;
+
+    test::writeFile(s_ordner->path() / "Einstellungen.ini", "[ImageInterpreter]\nSchussproScheibe=8\n");
+    const auto [acht, achtWarnung] = lauf("auswerten --json zehn.bmp");
+    std::filesystem::remove(s_ordner->path() / "Einstellungen.ini");
+    EXPECT_EQ(zahlen(acht, "erwartet"), std::vector<double> { 8 }) << acht;
+    EXPECT_NE(achtWarnung.find("riqcli: zehn.bmp: Warnung: Scheibe 1: "), std::string::npos) << achtWarnung;
+    EXPECT_NE(achtWarnung.find(" Treffer gefunden, 8 erwartet\n"), std::string::npos) << achtWarnung;
+
+    const auto [gegeben, gegebenWarnung] = lauf("auswerten --schuss 10 zehn.bmp");
+    EXPECT_EQ(gegebenWarnung, "");
+}
+
+// A picture gives the same directions in riqcli as in the window's picture-file evaluation,
+// which treats the scanner as not symmetric while it runs: a strip whose cards lie 7 degrees
+// off gets its tilt corrected on a symmetric scanner too, and Scanner.ini is as it was after.
+TEST_F(Riqcli, PictureFilesIgnoreTheScannersSymmetryAsTheWindowDoes)
+{
+    const auto face = testgen::airRifleFace();
+    testgen::StripSheetOptions options;
+    options.seed = 5;
+    options.tiltDegrees = -7;
+    auto sheet = testgen::generateStrip(face, testgen::stripHoles(face, 5, 2, 5), options);
+    // Against a bright guide the paper edge reads straight, so the cards stay turned.
+    for (int y = 0; y < sheet.picture.height(); ++y)
+        for (int x = 0; x < 60; ++x)
+            sheet.picture.setPixel(x, y, 0xFFFAFAFA);
+    ASSERT_TRUE(testgen::savePicture(sheet.picture, s_ordner->path() / "schief.bmp", {}).ok());
+    const std::string worte = "auswerten --typ LG --scheiben 5 --schuss 2 --json schief.bmp";
+
+    const auto ohneScanner = riqcli(worte);
+    ASSERT_EQ(ohneScanner.status, 0) << ohneScanner.ausgabe;
+    const auto winkel = zahlen(ohneScanner.ausgabe, "winkel");
+    ASSERT_EQ(winkel.size(), 10u);
+
+    const std::string scannerIni = "[Scanner]\nName=Einzug\n[Einzug]\nsymetrisch=1\n";
+    test::writeFile(s_ordner->path() / "Scanner.ini", scannerIni);
+    const auto symmetrisch = riqcli(worte);
+    const TIniFile nachher(s_ordner->path() / "Scanner.ini");
+    const bool nochSymmetrisch = nachher.ReadBool("Einzug", "symetrisch", false);
+    std::filesystem::remove(s_ordner->path() / "Scanner.ini");
+    ASSERT_EQ(symmetrisch.status, 0) << symmetrisch.ausgabe;
+    EXPECT_EQ(zahlen(symmetrisch.ausgabe, "winkel"), winkel) << symmetrisch.ausgabe;
+    EXPECT_TRUE(nochSymmetrisch);
 }
 
 TEST_F(Riqcli, ReportsFailedPicturesAndWrongCalls)

@@ -10,7 +10,7 @@ namespace riq {
 
 namespace {
 
-// Often enough for a window that follows the run, seldom enough that the run does not wait.
+// How often a text told again is shown again.
 constexpr qint64 MindestAbstandMs = 40;
 
 } // namespace
@@ -75,10 +75,12 @@ void TInfoForm::Schritt(std::string_view text, int position, int anzahl)
         balken = ProgressBar1->value() != position;
         ProgressBar1->setValue(position);
     }
+    const bool anders = neu != Label1->text();
     Label1->setText(neu);
     emit schrittGezeigt(neu, ProgressBar1->value(), ProgressBar1->maximum());
-    // A card begun is always shown; the module's many small steps only now and then.
-    if (balken || !m_Zuletzt.isValid() || m_Zuletzt.elapsed() >= MindestAbstandMs)
+    // A new step or card is always shown at once (a step can last seconds); the same text
+    // repeated only now and then.
+    if (balken || anders || !m_Zuletzt.isValid() || m_Zuletzt.elapsed() >= MindestAbstandMs)
         info(neu);
 }
 

@@ -13,9 +13,9 @@ namespace riq {
 // The small progress window "Treffersuche ..." that stays on top while a card or a sheet is
 // evaluated: the step the module is at in Label1, the seconds of the time limit or the cards
 // of the sheet in ProgressBar1. The modules run on the user-interface thread, so the window
-// lets pending window messages run from their status texts, often enough to repaint and seldom
-// enough to cost nothing; the operator's input is dropped meanwhile, so nothing can start
-// another evaluation or close the window under the running one.
+// lets pending window messages run whenever a step or the bar changes (a handful per card, so
+// it repaints and costs nothing); the operator's input is dropped meanwhile, so nothing can
+// start another evaluation or close the window under the running one.
 class TInfoForm : public QWidget, public IAuswertungsStatus {
     Q_OBJECT
 public:

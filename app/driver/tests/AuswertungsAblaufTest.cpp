@@ -2,6 +2,7 @@
 // program folder, its questions answered and its showing recorded by the test.
 
 #include "BmpFormat.h"
+#include "NumericLocale.h"
 #include "ProgramFolder.h"
 #include "Programmordner.h"
 #include "ScheibenInfoFile.h"
@@ -173,6 +174,8 @@ TEST_F(Ablauf, CancelledFileChoiceEndsQuietlyAndStillSetsTheReply)
 
 TEST_F(Ablauf, BatchLineLogsItsItemsAndAFailureWithoutRaising)
 {
+    // The sum is written in the locale's float text.
+    const riq::test::NumericLocale deutsch(riq::test::germanLocale);
     aufbauen(2);
     ablauf->BatchzeileAusfuehren("file=" + karte(2) + ",comand=interpret,typ=LP,schuss=2");
     ablauf->BatchzeileAusfuehren("file=" + (ordner.pfad() / "fehlt.bmp").string() + ",typ=LP");
@@ -183,6 +186,8 @@ TEST_F(Ablauf, BatchLineLogsItsItemsAndAFailureWithoutRaising)
     EXPECT_EQ(anzeige.batch[1], "comand:interpret");
     EXPECT_EQ(anzeige.batch[3], "typ:LP");
     EXPECT_TRUE(anzeige.batch[5].starts_with("ergebnis:"));
+    ASSERT_TRUE(anzeige.batch[6].starts_with("ergebnis:"));
+    EXPECT_EQ(anzeige.batch[6], "ergebnis:20,6"); // tenths: 10.6 and 10.0
     EXPECT_TRUE(anzeige.batch.back().starts_with("Fehler bei Zeile:file="));
     EXPECT_EQ(schritt.aufrufe, 1);
     EXPECT_EQ(schritt.neueScheiben, 0) << "a batch line is no \"neue Scheibe\"";

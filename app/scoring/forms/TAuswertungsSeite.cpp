@@ -645,6 +645,10 @@ QString TAuswertungsSeite::Ueberschrift() const
 void TAuswertungsSeite::SetNeueScheibePanelSichtbar(bool sichtbar)
 {
     m->neueScheibePanel->setVisible(sichtbar);
+    // The new-target object has no caption of its own: the page shows one title, also while
+    // an evaluation runs and the window repaints before the result stands.
+    if (sichtbar)
+        m->ueberschriftPanel->setVisible(false);
 }
 
 void TAuswertungsSeite::SetInfoLabels(const QString& typText, const QString& schussText, const QString& ringText)

@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFrame>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -140,7 +141,10 @@ TAuswertungForm::TAuswertungForm(QWidget* parent)
     Image1->setFixedSize(bildBreite, inhaltHoehe);
     Image1->setScaledContents(true);
 
-    Panel1 = new QWidget(this);
+    // The status line sits in a sunken panel of its own, as a dialog's status bar does.
+    auto* statusRahmen = new QFrame(this);
+    statusRahmen->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    Panel1 = statusRahmen;
     StaticText1 = new QLabel(QStringLiteral("Scheibe einlegen und starten ..."), Panel1);
     auto* statusLayout = new QHBoxLayout(Panel1);
     statusLayout->setContentsMargins(2, 1, 2, 1);
@@ -152,7 +156,7 @@ TAuswertungForm::TAuswertungForm(QWidget* parent)
     ansichten->addWidget(ListBox1);
     ansichten->addWidget(Image1);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(6, 6, 6, 6);
     layout->setSpacing(2);
     layout->addLayout(ansichten);
     layout->addWidget(Panel1);
@@ -173,7 +177,7 @@ TAuswertungForm::TAuswertungForm(QWidget* parent)
     EinstellungenForm = new TEinstellungenForm(this);
 
     if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
-        move(x(), bildschirm->geometry().height() / 5);
+        move((bildschirm->geometry().width() - sizeHint().width()) / 2, bildschirm->geometry().height() / 5);
     const bool hinweis = TIniFile(scannerIniPfad()).ReadBool("Scanner", "Hinweis anzeigen", true);
     CheckBox1->setChecked(!hinweis);
     if (!hinweis) {

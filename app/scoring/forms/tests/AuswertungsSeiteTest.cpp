@@ -131,6 +131,21 @@ TEST_F(SeiteTest, StatusAndMemoFollowTheShownTarget)
     EXPECT_TRUE(seite.MemoText().isEmpty());
 }
 
+// One title: showing the new-target object puts away the caption of the card shown before,
+// before anything notifies (the window repaints while an evaluation runs).
+TEST_F(SeiteTest, NewTargetPanelReplacesTheCaption)
+{
+    auto* ueberschrift = seite.findChild<QWidget*>("UeberschriftPanel");
+    auto* neu = seite.findChild<QWidget*>("NeueScheibePanel");
+    ASSERT_TRUE(ueberschrift && neu);
+    seite.SetUeberschrift("Durchschnittsscheibe (Erfassung)", true);
+    seite.SetNeueScheibePanelSichtbar(false);
+    EXPECT_TRUE(ueberschrift->isVisible());
+    seite.SetNeueScheibePanelSichtbar(true);
+    EXPECT_TRUE(neu->isVisible());
+    EXPECT_FALSE(ueberschrift->isVisible());
+}
+
 TEST_F(SeiteTest, ClickingTheRowOfRingNineHighlightsExactlyItsShots)
 {
     auto scheibe = Scheibe(1, { { 8.99, 0 }, { 9.0, 72 }, { 9.5, 144 }, { 9.99, 216 }, { 10.0, 288 } });
