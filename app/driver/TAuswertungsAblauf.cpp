@@ -7,6 +7,7 @@
 #include "CommaText.h"
 #include "IniFile.h"
 #include "JpegFormat.h"
+#include "NumberText.h"
 #include "ProgramFolder.h"
 #include "ScheibenCodes.h"
 #include "ScheibenInfoFile.h"
@@ -18,7 +19,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <map>
 
 namespace riq {
@@ -28,22 +28,22 @@ namespace fs = std::filesystem;
 namespace {
 
 // Keeps the scanner unsymmetric while a picture file is evaluated and restores the flag on
-// every way out.
+// every way out. Without a loaded scanner library (riqcli) the settings file is the scanner:
+// one picture gives the same directions wherever it is evaluated.
 class SymmetrieAus {
 public:
     SymmetrieAus(TRIQScanner* scanner, bool aktiv)
-        : m_Scanner(scanner)
-        , m_Vorher(aktiv && scanner && scanner->IstSymmetrisch())
+        : m_Vorher(aktiv && (scanner ? scanner->IstSymmetrisch() : TRIQScanner::SymmetrischLautEinstellungen()))
     {
         if (m_Vorher)
-            m_Scanner->SetzeSymmetrisch(false);
+            TRIQScanner::SymmetrieSchreiben(false);
     }
     ~SymmetrieAus()
     {
         if (!m_Vorher)
             return;
         try {
-            m_Scanner->SetzeSymmetrisch(true);
+            TRIQScanner::SymmetrieSchreiben(true);
         } catch (const std::exception& e) {
             Logamsg(e.what());
         }
@@ -52,18 +52,8 @@ public:
     SymmetrieAus& operator=(const SymmetrieAus&) = delete;
 
 private:
-    TRIQScanner* m_Scanner;
     bool m_Vorher;
 };
-
-// A sum as the batch log has always shown it: shortest form, six significant digits, a point
-// whatever the locale.
-std::string SummenText(double wert)
-{
-    char text[32];
-    const auto ende = std::to_chars(text, text + sizeof text, wert, std::chars_format::general, 6).ptr;
-    return std::string(text, ende);
-}
 
 std::string KleineEndung(const std::string& datei)
 {
@@ -372,7 +362,7 @@ void TAuswertungsAblauf::ScheibeAuswerten(const std::string& bilddatei)
     if (m_Fernmodus) {
         const int ring = m_Streifen.Einstellungen().RingAuswertung;
         m_Anzeige.BatchLog("ergebnis:" + m_AktuelleScheibe->TrefferText(ring));
-        m_Anzeige.BatchLog("ergebnis:" + SummenText(m_AktuelleScheibe->Summe(ring)));
+        m_Anzeige.BatchLog("ergebnis:" + FloatToStr(m_AktuelleScheibe->Summe(ring)));
     }
 }
 
@@ -441,6 +431,13 @@ void TAuswertungsAblauf::BildHolenUndAuswerten(const std::string& datei)
     m_NeueScheibe->Schuesse().Clear();
     m_Anzeige.Zwischendurch();
     m_Streifen.Auswerten(bild);
+    // What a module had to tell the operator while its run still went on.
+    for (const std::string& meldung : m_Streifen.Meldungen()) {
+        if (m_Fernmodus)
+            m_Anzeige.BatchLog(meldung);
+        else
+            m_Dienste.Meldung(meldung);
+    }
 }
 
 void TAuswertungsAblauf::WettkampfBildSichern()
