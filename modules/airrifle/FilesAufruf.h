@@ -31,8 +31,10 @@ private:
 };
 
 // Binds auswertung of files.so in the program folder. The library is loaded when needed and
-// never unloaded, as the main program keeps it. Throws std::runtime_error with a German message
-// when the file cannot be loaded or lacks the export.
+// never unloaded, as the main program keeps it. While this module calls it, files.so tells its
+// notices to this module (which hands them on to the host) instead of to the host directly.
+// Throws std::runtime_error with a German message when the file cannot be loaded or lacks the
+// export.
 TDllAuswertung ladeFiles();
 
 // Evaluates picture with files.so: the buffer holds the command on entry and the reply after.

@@ -53,4 +53,15 @@ TEST(ScannerAnsteuerung, PnmScanReachesTheSheetThroughScannerSo)
     EXPECT_NEAR(ringe[0], 10.62, 0.15);
     EXPECT_NEAR(ringe[1], 9.62, 0.15);
     EXPECT_NEAR(ringe[2], 7.25, 0.15);
+
+    // A scan that fails is told once, by the scan dialog that knows why; the driver adds no
+    // second message of its own.
+    const std::string fehlt = riq::test::befehlAusfuehren("cd '" + ordner.pfad().string() + "' && SANE_CONFIG_DIR='"
+        + sane.string() + "' QT_QPA_PLATFORM=offscreen ./RIQ Luftpistole 3 fehlt.ppm")
+                                  .ausgabe;
+    const std::size_t meldung = fehlt.find("MELDUNG\t");
+    EXPECT_NE(meldung, std::string::npos) << fehlt;
+    EXPECT_EQ(fehlt.find("MELDUNG\t", meldung + 1), std::string::npos) << fehlt;
+    EXPECT_NE(fehlt.find("ABBRUCH\tFehler beim scannen / Benutzerabbruch !"), std::string::npos) << fehlt;
+    EXPECT_EQ(fehlt.find("FEHLER"), std::string::npos) << fehlt;
 }

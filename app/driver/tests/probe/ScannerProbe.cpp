@@ -6,8 +6,11 @@
 //
 //   riq_scanner_probe TYP SCHUSS PPM
 //     "ANSTEUERUNG\t<kind>", "BILD\t<width>\t<height>", per card "SCHEIBE\t<t>\t<shots>" and
-//     per shot "SCHUSS\t<t>\t<ring>\t<winkel>"; "FEHLER\t<text>" ends it.
+//     per shot "SCHUSS\t<t>\t<ring>\t<winkel>"; "FEHLER\t<text>" ends it, or "ABBRUCH\t<text>"
+//     when the failure has been told already. A message box of the scanner module is answered
+//     with OK and reported as "MELDUNG\t<text>".
 
+#include "TAuswertungsAblauf.h"
 #include "TModulListe.h"
 #include "TOhneFenster.h"
 #include "TRIQScanner.h"
@@ -16,6 +19,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <charconv>
@@ -51,6 +55,11 @@ int main(int argc, char** argv)
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog)
             return;
+        if (auto* box = qobject_cast<QMessageBox*>(dialog)) {
+            std::printf("MELDUNG\t%s\n", box->text().toStdString().c_str());
+            box->accept();
+            return;
+        }
         if (auto* datei = dialog->findChild<QLineEdit*>("filename")) {
             datei->setText(ppm);
             dialog->accept();
@@ -77,6 +86,8 @@ int main(int argc, char** argv)
             for (const TSchuss& s : scheibe.Schuesse().Schuesse())
                 std::printf("SCHUSS\t%d\t%s\t%s\n", t, zahl(s.Ring()).c_str(), zahl(s.Winkel()).c_str());
         }
+    } catch (const EAbort& e) {
+        std::printf("ABBRUCH\t%s\n", e.what());
     } catch (const std::exception& e) {
         std::printf("FEHLER\t%s\n", e.what());
     }
