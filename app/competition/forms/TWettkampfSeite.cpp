@@ -529,7 +529,6 @@ void TWettkampfSeite::KnoepfeSetzen()
             knopf->setEnabled(offen);
         (t == 1 ? LoadM1BitBtn : LoadM2BitBtn)->setEnabled(!laeuft);
         (t == 1 ? SaveM1BitBtn : SaveM2BitBtn)->setEnabled(!offen);
-        (t == 1 ? Mannschaft1NameButton : Mannschaft2NameButton)->setEnabled(!laeuft);
         for (int k = 0; k < TLigawettkampf::StechenZeilen; ++k) {
             const int position = paare[static_cast<std::size_t>(k)];
             StechenButtons[static_cast<std::size_t>(k)][static_cast<std::size_t>(t - 1)]->setEnabled(
@@ -572,13 +571,12 @@ void TWettkampfSeite::ProtokollZeilen()
     default:
         break;
     }
-    if (zustand) {
-        const QString zeilen = QString::fromUtf8(stand) + "\n" + QString::fromUtf8(zustand);
-        if (zeilen != m_LetzteProtokollZeilen) {
-            m_LetzteProtokollZeilen = zeilen;
-            m_Wettkampf.AddProtokoll(stand);
-            m_Wettkampf.AddProtokoll(zustand);
-        }
+    const auto& protokoll = m_Wettkampf.Protokoll;
+    const bool schonDa = zustand && protokoll.size() >= 2 && protokoll[protokoll.size() - 2] == stand
+        && protokoll.back() == zustand;
+    if (zustand && !schonDa) {
+        m_Wettkampf.AddProtokoll(stand);
+        m_Wettkampf.AddProtokoll(zustand);
     }
     QStringList text;
     for (const std::string& zeile : m_Wettkampf.Protokoll)
@@ -730,6 +728,9 @@ void TWettkampfSeite::SpeichernClick(int t)
 void TWettkampfSeite::NameClick(int t)
 {
     Ausfuehren([&] {
+        // During the match the names stay as the teams started it (and readable).
+        if (Laeuft())
+            return;
         TMannschaft& team = m_Wettkampf.Mannschaft(t);
         const auto name = m_Dienste.Eingabe(
             QString::fromUtf8("Vereinsname für diesen Wettkampf"), "Neue Bezeichnung  eingeben", Q(team.Name));
@@ -804,7 +805,6 @@ bool TWettkampfSeite::Beenden()
             return;
         }
         m_Wettkampf.Clear();
-        m_LetzteProtokollZeilen.clear();
         m_Wettkampf.Protokoll.clear();
         LaufmodusSetzen(false);
         m_Wettkampf.SetZustand(TLigawettkampf::Keiner);

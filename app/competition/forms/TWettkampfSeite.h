@@ -182,7 +182,6 @@ private:
     bool m_Laufmodus = false;
     bool m_BlinkAn = false;
     bool m_Aktualisiert = false; // guards against a refresh inside a refresh
-    QString m_LetzteProtokollZeilen;
 };
 
 } // namespace riq

@@ -381,8 +381,10 @@ TEST_F(WettkampfFenster, AMatchIsLinedUpShotBookedAndSaved)
     seite().WettkampfladenButton->click();
     ASSERT_EQ(wettkampf().Mannschaft1.Count(), 1);
     EXPECT_EQ(wettkampf().Mannschaft1.Items(0)->Name(), "Adler");
-    EXPECT_EQ(wettkampf().Mannschaft1.Items(0)->Ergebnisse().Count(), 6);
-    EXPECT_EQ(zelle(seite().Mannschaft1StringGrid, 0, 2), serie);
+    const TTrefferInfoList& geladen = wettkampf().Mannschaft1.Items(0)->Ergebnisse();
+    ASSERT_EQ(geladen.Count(), 6);
+    EXPECT_EQ(geladen[0].Wert, korrigiert.Summe(1));
+    EXPECT_EQ(zelle(seite().Mannschaft1StringGrid, 0, 2), WertText(geladen[0].Wert + geladen[1].Wert, 1));
 }
 
 TEST_F(WettkampfFenster, ATieGoesIntoTheShootOffAndAManualEntryDecidesIt)
