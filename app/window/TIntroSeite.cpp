@@ -86,8 +86,6 @@ TIntroSeite::TIntroSeite(QWidget* parent)
     auto* zuWettkampf = Knopf("Wett&kampf", this, "IntroWettkampfButton");
     WettkampfButton = zuWettkampf;
     connect(zuWettkampf, &QPushButton::clicked, this, &TIntroSeite::wettkampfGewaehlt);
-    WettkampfButton = zuWettkampf;
-    connect(zuWettkampf, &QPushButton::clicked, this, &TIntroSeite::wettkampfGewaehlt);
     auto* zuArchiv = Knopf("Archi&v", this, "IntroArchivButton");
     for (QPushButton* k : { zuSerie, zuWettkampf })
         k->setEnabled(false);

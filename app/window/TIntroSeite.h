@@ -37,7 +37,6 @@ public:
     // "Serienerfassung": usable in pass mode only.
     QPushButton* SerieButton = nullptr;
     QPushButton* WettkampfButton = nullptr; // "Wett&kampf", usable in competition mode
-    QPushButton* WettkampfButton = nullptr; // "Wett&kampf", usable in competition mode
 
 signals:
     // "Datenquelle" and "Aus&wertung" were pressed.
@@ -45,8 +44,6 @@ signals:
     void auswertungGewaehlt();
     // "Serienerfassung" and "Archi&v" were pressed.
     void serieGewaehlt();
-    // "Wett&kampf" was pressed.
-    void wettkampfGewaehlt();
     void archivGewaehlt();
     // "Wett&kampf" was pressed.
     void wettkampfGewaehlt();

@@ -404,7 +404,6 @@ void TMainForm::WettkampfAufbauen()
     });
     connect(m_WettkampfSeite, &TWettkampfSeite::karteAnzeigen, this, &TMainForm::ArchivKarteOeffnen);
     connect(m_Intro, &TIntroSeite::wettkampfGewaehlt, this, [this] { PageControl1->setCurrentWidget(m_WettkampfSeite); });
-    connect(m_Intro, &TIntroSeite::wettkampfGewaehlt, this, [this] { PageControl1->setCurrentWidget(m_WettkampfSeite); });
     connect(m_WettkampfSeite, &TWettkampfSeite::wettkampfGeladen, this, [this] {
         // The loaded match's length is the competition kind now; a running one goes on in
         // competition mode, a finished one stays on its page to be looked at.
@@ -962,7 +961,6 @@ void TMainForm::ProgrammodusSetzen(int modus)
         }
     }
     if (m_WettkampfSeite)
-    m_Intro->WettkampfButton->setEnabled(modus == Wettkampf);
         PageControl1->setTabVisible(PageControl1->indexOf(m_WettkampfSeite), modus == Wettkampf);
     m_Intro->WettkampfButton->setEnabled(modus == Wettkampf);
     if (modus != Programmodus())

@@ -65,7 +65,6 @@ TEST(Programmstart, EmptyFolderGetsTablesSettingsAndTheIntroPage)
     EXPECT_FALSE(form.AuswertungsTab().DebugButton->isVisible());
     // The competition page belongs to competition mode only.
     EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.WettkampfTabSheet)));
-    EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.WettkampfTabSheet)));
     EXPECT_TRUE(form.PageControl1->isTabEnabled(form.PageControl1->indexOf(form.ArchivTabSheet)));
     // The series page belongs to pass mode only.
     EXPECT_FALSE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(form.SerieTabSheet)));
