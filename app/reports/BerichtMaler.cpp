@@ -17,8 +17,9 @@ namespace riq {
 
 namespace {
 
-// Cards are drawn as pictures; beyond 300 dpi a ring drawing gains nothing but memory.
-constexpr double HoechsteBildDpi = 300;
+// Cards are drawn as pictures at print resolution, but the drawing code draws its rings and
+// the mean point's crosshair one pixel wide: beyond 200 dpi they fade on paper.
+constexpr double HoechsteBildDpi = 200;
 
 // The window keeps picking shots by the pixels of its own last drawing of a card; drawing
 // the card for a report must leave that drawing as it found it.
@@ -107,6 +108,9 @@ void TBerichtMaler::Flaeche(double x, double y, double breite, double hoehe, con
 
 void TBerichtMaler::Bild(double x, double y, double breite, double hoehe, const QImage& bild)
 {
+    // A screen preview shows the print-resolution picture scaled down: smoothly, or its thin
+    // ring lines break up into dots.
+    m_Painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     m_Painter.drawImage(Rechteck(x, y, breite, hoehe), bild);
 }
 

@@ -43,7 +43,7 @@ public:
     void Bild(double x, double y, double breite, double hoehe, const QImage& bild);
 
     // Draws the card fitted into a square of the given side: a picture of the device's
-    // resolution (at most 300 dpi) drawn by the card's own drawing code, with the mean-point
+    // resolution (at most 200 dpi) drawn by the card's own drawing code, with the mean-point
     // marker when asked. The card's last drawing (picture, scale, centre, the shots' pixels)
     // is left as it was, so the window that shows the card is not disturbed. Nothing for a
     // card without ring geometry.
