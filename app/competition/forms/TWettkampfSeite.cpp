@@ -296,7 +296,7 @@ QWidget* TWettkampfSeite::MannschaftAufbauen(int t)
     eingaben->addStretch();
     if (t == 1)
         stechenZeile->addLayout(eingaben);
-    stechenZeile->addWidget(stechen);
+    stechenZeile->addWidget(stechen, 0, Qt::AlignTop);
     if (t == 2)
         stechenZeile->addLayout(eingaben);
     stechenZeile->addStretch();
@@ -873,7 +873,7 @@ void TWettkampfSeite::StechenEingabe(int zeile, int t)
         if (!wert)
             throw EWettkampf("'" + text->toStdString() + "' ist kein gültiger Gleitkommawert");
         m_Wettkampf.StechenEintragen(t, position, *wert);
-        Aktualisieren();
+        Geaendert();
     });
 }
 
@@ -963,7 +963,7 @@ void TWettkampfSeite::Trefferkorrektur(int t, int position, int ergebnis)
         // The card first: a result that names a card must never run ahead of it.
         karte.Save(m_Daten.ArchivCBTable);
         m_Wettkampf.ErgebnisKorrigieren(oid, summe);
-        Aktualisieren();
+        Geaendert();
         m_Dienste.Hinweis("Wettkampfdaten gespeichert");
     });
 }
