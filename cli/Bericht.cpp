@@ -101,7 +101,8 @@ int berichtBefehl(const std::vector<std::string>& args)
     if (wettkampf && (!oids.empty() || liste))
         return aufrufFehler("--oid und --liste gehören zu --scheiben");
 
-    const auto modul = SharedLibrary::load(executablePath().parent_path() / "riqbericht.so", SharedLibrary::Unload::Never);
+    const auto modul
+        = SharedLibrary::load(executablePath().parent_path() / "riqbericht.so", SharedLibrary::Unload::Never);
     if (!modul)
         return fehler("kann riqbericht.so nicht laden/finden (" + modul.error() + ")");
     const auto drucken = modul.bind<RiqBerichtPdfFunktion>(RIQ_BERICHT_PDF);

@@ -34,8 +34,8 @@ public:
 
     // The text in the box (millimetres), with Qt alignment and wrapping flags; a background
     // colour other than transparent fills the box first.
-    void Text(double x, double y, double breite, double hoehe, const QString& text, const QFont& schrift,
-        int flags = 0, const QColor& farbe = Qt::black, const QColor& hintergrund = Qt::transparent);
+    void Text(double x, double y, double breite, double hoehe, const QString& text, const QFont& schrift, int flags = 0,
+        const QColor& farbe = Qt::black, const QColor& hintergrund = Qt::transparent);
     // The height in millimetres the text takes when wrapped to the width.
     double TextHoehe(const QString& text, const QFont& schrift, double breite, int flags = 0) const;
     void Linie(double x1, double y1, double x2, double y2, const QColor& farbe = Qt::black);

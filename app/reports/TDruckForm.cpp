@@ -34,8 +34,8 @@ QString Q(const std::string& text)
 
 void Seitenrahmen(TBerichtMaler& maler, int seite, const QString& versionszeile)
 {
-    maler.Text(Links, 8, Breite, 5, versionszeile, TBerichtMaler::Schrift(9, false, true),
-        Qt::AlignLeft | Qt::AlignVCenter);
+    maler.Text(
+        Links, 8, Breite, 5, versionszeile, TBerichtMaler::Schrift(9, false, true), Qt::AlignLeft | Qt::AlignVCenter);
     maler.Linie(Links, 14, Links + Breite, 14);
     maler.Text(Links, 285, Breite, 5, "Seite " + QString::number(seite), TBerichtMaler::Schrift(9),
         Qt::AlignHCenter | Qt::AlignVCenter);
@@ -124,8 +124,7 @@ int TDruckForm::Drucken(QPagedPaintDevice& geraet)
     if (!painter.begin(&geraet))
         throw std::runtime_error("Ausdruck nicht möglich: das Ausgabeziel lässt sich nicht beschreiben");
     const QString version = Versionszeile;
-    TBerichtMaler maler(
-        painter, geraet, [version](TBerichtMaler& m, int seite) { Seitenrahmen(m, seite, version); });
+    TBerichtMaler maler(painter, geraet, [version](TBerichtMaler& m, int seite) { Seitenrahmen(m, seite, version); });
 
     TSchuetze* schuetze = SchuetzeWaehlen();
     double y = Titelblock(maler, Oben, schuetze);

@@ -81,8 +81,8 @@ int TWettKampfausdruckForm::Serienzahl() const
 TWettKampfausdruckForm::TPaarZeile TWettKampfausdruckForm::Paarzeile(int position) const
 {
     TPaarZeile zeile;
-    const TSchuetze* schuetzen[2] = { m_Wettkampf.Mannschaft1.Items(position - 1),
-        m_Wettkampf.Mannschaft2.Items(position - 1) };
+    const TSchuetze* schuetzen[2]
+        = { m_Wettkampf.Mannschaft1.Items(position - 1), m_Wettkampf.Mannschaft2.Items(position - 1) };
     for (int t = 0; t < 2; ++t) {
         const TSchuetze* s = schuetzen[t];
         if (!s)
@@ -138,7 +138,8 @@ int TWettKampfausdruckForm::Drucken(QPagedPaintDevice& geraet)
         throw std::runtime_error("Ausdruck nicht möglich: das Ausgabeziel lässt sich nicht beschreiben");
     const QString version = Versionszeile;
     TBerichtMaler m(painter, geraet, [version](TBerichtMaler& maler, int) {
-        maler.Text(Links, 6, Breite, 5, version, TBerichtMaler::Schrift(9, false, true), Qt::AlignLeft | Qt::AlignVCenter);
+        maler.Text(
+            Links, 6, Breite, 5, version, TBerichtMaler::Schrift(9, false, true), Qt::AlignLeft | Qt::AlignVCenter);
         maler.Linie(Links, 12, Links + Breite, 12);
     });
     m_Wettkampf.Zwischenstand();
@@ -146,8 +147,10 @@ int TWettKampfausdruckForm::Drucken(QPagedPaintDevice& geraet)
     const double mitteX = Links + Seite;
 
     double y = 15;
-    m.Text(Links, y, Breite / 2, 9, "Liga-Wettkampf", TBerichtMaler::Schrift(16, true), Qt::AlignLeft | Qt::AlignVCenter);
-    m.Text(Links + Breite / 2, y, Breite / 2, 9, Druckdatum, TBerichtMaler::Schrift(11), Qt::AlignRight | Qt::AlignVCenter);
+    m.Text(
+        Links, y, Breite / 2, 9, "Liga-Wettkampf", TBerichtMaler::Schrift(16, true), Qt::AlignLeft | Qt::AlignVCenter);
+    m.Text(Links + Breite / 2, y, Breite / 2, 9, Druckdatum, TBerichtMaler::Schrift(11),
+        Qt::AlignRight | Qt::AlignVCenter);
     y += 12;
 
     for (int t = 1; t <= 2; ++t) {
@@ -165,10 +168,18 @@ int TWettKampfausdruckForm::Drucken(QPagedPaintDevice& geraet)
         for (const Spalte& s : Spalten(t, serien)) {
             QString text;
             switch (s.art) {
-            case Art::Pos: text = "Pos"; break;
-            case Art::Name: text = t == 1 ? "Name" : "Namen"; break;
-            case Art::Serie: text = QString::number(s.serie + 1); break;
-            case Art::Summe: text = "Ges."; break;
+            case Art::Pos:
+                text = "Pos";
+                break;
+            case Art::Name:
+                text = t == 1 ? "Name" : "Namen";
+                break;
+            case Art::Serie:
+                text = QString::number(s.serie + 1);
+                break;
+            case Art::Summe:
+                text = "Ges.";
+                break;
             }
             m.Text(s.x + 1, y, s.breite - 2, Zeilenhoehe, text, kopf, Ausrichtung(s.art), Qt::black,
                 s.art == Art::Summe ? Grau : QColor(Qt::transparent));
@@ -191,10 +202,18 @@ int TWettKampfausdruckForm::Drucken(QPagedPaintDevice& geraet)
             for (const Spalte& s : Spalten(t, serien)) {
                 QString text;
                 switch (s.art) {
-                case Art::Pos: text = QString::number(p); break;
-                case Art::Name: text = zeile.Name[t - 1]; break;
-                case Art::Serie: text = zeile.Serien[t - 1][s.serie]; break;
-                case Art::Summe: text = zeile.Summe[t - 1]; break;
+                case Art::Pos:
+                    text = QString::number(p);
+                    break;
+                case Art::Name:
+                    text = zeile.Name[t - 1];
+                    break;
+                case Art::Serie:
+                    text = zeile.Serien[t - 1][s.serie];
+                    break;
+                case Art::Summe:
+                    text = zeile.Summe[t - 1];
+                    break;
                 }
                 m.Text(s.x + 1, y, s.breite - 2, Zeilenhoehe, text, schrift, Ausrichtung(s.art) | Qt::TextSingleLine,
                     Qt::black, s.art == Art::Summe ? Grau : QColor(Qt::transparent));
@@ -233,10 +252,18 @@ int TWettKampfausdruckForm::Drucken(QPagedPaintDevice& geraet)
             for (const Spalte& s : Spalten(t, serien)) {
                 QString text;
                 switch (s.art) {
-                case Art::Pos: text = zeile.Position[t - 1]; break;
-                case Art::Name: text = zeile.Name[t - 1]; break;
-                case Art::Serie: text = zeile.Ergebnisse[t - 1][s.serie]; break;
-                case Art::Summe: text = zeile.Summe[t - 1]; break;
+                case Art::Pos:
+                    text = zeile.Position[t - 1];
+                    break;
+                case Art::Name:
+                    text = zeile.Name[t - 1];
+                    break;
+                case Art::Serie:
+                    text = zeile.Ergebnisse[t - 1][s.serie];
+                    break;
+                case Art::Summe:
+                    text = zeile.Summe[t - 1];
+                    break;
                 }
                 m.Text(s.x + 1, y, s.breite - 2, Zeilenhoehe, text, normal, Ausrichtung(s.art) | Qt::TextSingleLine,
                     Qt::black, s.art == Art::Summe ? Grau : QColor(Qt::transparent));

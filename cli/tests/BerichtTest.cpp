@@ -44,8 +44,8 @@ protected:
             // closed again before riqcli runs: it opens the tables exclusively, as RIQ does
             TDataModule1 daten;
             daten.open(ordner / "daten");
-            for (auto [oid, name, vorname, verein] :
-                { std::tuple(&anna, "Müller", "Anna", "SV Grün-Weiß"), std::tuple(&bernd, "Münz", "Bernd", "SG Tell") }) {
+            for (auto [oid, name, vorname, verein] : { std::tuple(&anna, "Müller", "Anna", "SV Grün-Weiß"),
+                     std::tuple(&bernd, "Münz", "Bernd", "SG Tell") }) {
                 TSchuetze s;
                 s.SetName(name);
                 s.SetVorname(vorname);
@@ -84,8 +84,8 @@ protected:
 
     static BefehlsLauf riqcli(const std::string& worte, const char* locale = "C")
     {
-        return befehlAusfuehren("cd '" + s_ordner->path().string() + "' && ASAN_OPTIONS=detect_leaks=0 LC_ALL="
-            + locale + " ./riqcli bericht " + worte + " 2>&1");
+        return befehlAusfuehren("cd '" + s_ordner->path().string() + "' && ASAN_OPTIONS=detect_leaks=0 LC_ALL=" + locale
+            + " ./riqcli bericht " + worte + " 2>&1");
     }
     static fs::path pfad(const std::string& name) { return s_ordner->path() / name; }
 
@@ -107,7 +107,8 @@ TEST_F(BerichtBefehl, APassOfThirtyCardsOfOneShooterPrintsThreePagesUnderHisName
     std::string oids = "1";
     for (int i = 2; i <= 30; ++i)
         oids += "," + std::to_string(i);
-    const auto lauf = riqcli("--pdf pass.pdf --scheiben daten/Scheiben.dbf --schuetzen daten/Schuetze.dbf --oid " + oids);
+    const auto lauf
+        = riqcli("--pdf pass.pdf --scheiben daten/Scheiben.dbf --schuetzen daten/Schuetze.dbf --oid " + oids);
     ASSERT_EQ(lauf.status, 0) << lauf.ausgabe;
     EXPECT_EQ(lauf.ausgabe, "pass.pdf: 3 Seiten\n");
     EXPECT_EQ(PdfSeitenzahl(pfad("pass.pdf")), 3);
@@ -123,7 +124,8 @@ TEST_F(BerichtBefehl, APassOfThirtyCardsOfOneShooterPrintsThreePagesUnderHisName
             "Ergebnis Serie (" + std::to_string(s) + "): 10.0 9.9 9.8 9.7 9.6 9.5 9.4 9.3 9.2 9.1");
         // the cards carry no name: they are the printed shooter's
         EXPECT_EQ(Anzahl(seiten[static_cast<std::size_t>(s - 1)], "Müller Anna"), 0);
-        EXPECT_NE(ZeileMit(zeilen, "Scheibe " + std::to_string(10 * s - 1) + ":").find("Scheibe " + std::to_string(10 * s) + ":"),
+        EXPECT_NE(ZeileMit(zeilen, "Scheibe " + std::to_string(10 * s - 1) + ":")
+                      .find("Scheibe " + std::to_string(10 * s) + ":"),
             std::string::npos);
     }
 }
@@ -159,7 +161,8 @@ TEST_F(BerichtBefehl, TheMatchSheetShowsTheTieAndTheShootOff)
     EXPECT_EQ(lauf.ausgabe, "liga.pdf: 1 Seite\n");
     const std::string text = PdfSeiten(pfad("liga.pdf")).at(0);
     const auto zeilen = Zeilen(text);
-    EXPECT_EQ(ZeileMit(zeilen, "Anna Müller"), "1 Anna Müller 93.0 93.0 93.0 93.0 372.0 1S 0S 372.0 93.0 93.0 93.0 93.0 Bernd Münz 1");
+    EXPECT_EQ(ZeileMit(zeilen, "Anna Müller"),
+        "1 Anna Müller 93.0 93.0 93.0 93.0 372.0 1S 0S 372.0 93.0 93.0 93.0 93.0 Bernd Münz 1");
     EXPECT_EQ(ZeileMit(zeilen, "Müller Anna"), "1 Müller Anna 10.0 0 0 0 10.0 9.0 0 0 0 9.0 Münz Bernd 1");
     for (const char* t : { "Liga-Wettkampf", "Liga Süd", "SG Tell", "ohne Gewähr" })
         EXPECT_NE(text.find(t), std::string::npos) << t << "\n" << text;
@@ -177,7 +180,8 @@ TEST_F(BerichtBefehl, BadInputIsReportedAndWritesNothing)
         { "--pdf x.pdf --scheiben daten/Scheiben.dbf --oid 99", 1, "Scheibe 99 ist nicht im Archiv" },
         { "--pdf x.pdf --scheiben fehlt.dbf --oid 1", 1, "Archivtabelle nicht gefunden" },
         { "--pdf x.pdf --wettkampf kaputt.lwk", 1, "kaputt.lwk" },
-        { "--pdf x.pdf --scheiben daten/Scheiben.dbf --oid 1 --schuetzen fehlt.dbf", 1, "Schützentabelle nicht gefunden" },
+        { "--pdf x.pdf --scheiben daten/Scheiben.dbf --oid 1 --schuetzen fehlt.dbf", 1,
+            "Schützentabelle nicht gefunden" },
         { "--pdf fehlt/x.pdf --scheiben daten/Scheiben.dbf --oid 1", 1, "x.pdf nicht schreiben" },
         { "--scheiben daten/Scheiben.dbf --oid 1", 2, "--pdf fehlt" },
         { "--pdf x.pdf --oid 1", 2, "entweder --scheiben oder --wettkampf" },

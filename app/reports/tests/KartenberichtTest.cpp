@@ -66,7 +66,8 @@ protected:
     std::vector<std::string> Drucken()
     {
         const auto pdf = ordner / "bericht.pdf";
-        seiten = BerichtAlsPdf(pdf, QPageLayout::Portrait, "Ausdruck", [&](QPagedPaintDevice& g) { return bericht.Drucken(g); });
+        seiten = BerichtAlsPdf(
+            pdf, QPageLayout::Portrait, "Ausdruck", [&](QPagedPaintDevice& g) { return bericht.Drucken(g); });
         EXPECT_EQ(PdfSeitenzahl(pdf), seiten);
         return PdfSeiten(pdf);
     }
@@ -97,8 +98,9 @@ TEST(Zeilenplan, RowsNeverMixTwoSeriesAndEverySeriesEndsWithItsRow)
     };
     const Fall faelle[] = {
         // 5 cards per series: the fifth stands alone before its series row; no page breaks
-        { 10, 5, { { 0, 1, 0, false }, { 2, 3, 0, false }, { 4, -1, 1, false }, { 5, 6, 0, false }, { 7, 8, 0, false },
-                     { 9, -1, 2, false } } },
+        { 10, 5,
+            { { 0, 1, 0, false }, { 2, 3, 0, false }, { 4, -1, 1, false }, { 5, 6, 0, false }, { 7, 8, 0, false },
+                { 9, -1, 2, false } } },
         // three cards of a sheet: two rows, the right half of the second blank, no series
         { 3, 10, { { 0, 1, 0, false }, { 2, -1, 0, false } } },
         // one card per series: every card alone with its series row

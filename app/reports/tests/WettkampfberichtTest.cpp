@@ -29,7 +29,8 @@ protected:
         for (int i = 0; i < n; ++i) {
             const double summe1 = i == 3 ? 372 : 360 + i;
             const double summe2 = i == 3 ? 372 : 365 - i;
-            for (auto [team, oid, name, summe] : { std::tuple(1, 11 + i, "Eins", summe1), std::tuple(2, 21 + i, "Zwei", summe2) }) {
+            for (auto [team, oid, name, summe] :
+                { std::tuple(1, 11 + i, "Eins", summe1), std::tuple(2, 21 + i, "Zwei", summe2) }) {
                 auto s = std::make_unique<TSchuetze>();
                 s->setOID(oid);
                 s->SetName(name + std::to_string(i + 1));
@@ -86,8 +87,10 @@ TEST_F(Wettkampfbericht, ATieGivesBothAPointAndAShootOffMarksBothLabels)
 
     auto texte = Drucken();
     auto zeilen = Zeilen(texte[0]);
-    EXPECT_EQ(ZeileMit(zeilen, "Anna Eins4"), "4 Anna Eins4 93.0 93.0 93.0 93.0 372.0 1 1 372.0 93.0 93.0 93.0 93.0 Bernd Zwei4 4");
-    EXPECT_EQ(ZeileMit(zeilen, "Anna Eins1"), "1 Anna Eins1 90.0 90.0 90.0 90.0 360.0 0 1 365.0 91.2 91.2 91.2 91.2 Bernd Zwei1 1");
+    EXPECT_EQ(ZeileMit(zeilen, "Anna Eins4"),
+        "4 Anna Eins4 93.0 93.0 93.0 93.0 372.0 1 1 372.0 93.0 93.0 93.0 93.0 Bernd Zwei4 4");
+    EXPECT_EQ(ZeileMit(zeilen, "Anna Eins1"),
+        "1 Anna Eins1 90.0 90.0 90.0 90.0 360.0 0 1 365.0 91.2 91.2 91.2 91.2 Bernd Zwei1 1");
     for (const char* text : { "Liga-Wettkampf", "13.12.2026", "Mannschaft 1", "Mannschaft 2", "SV Grün-Weiß", "SG Tell",
              "Stechen", "ohne Gewähr" })
         EXPECT_NE(texte[0].find(text), std::string::npos) << text << "\n" << texte[0];
@@ -121,7 +124,8 @@ TEST_F(Wettkampfbericht, ThirtyShotsCloseUpTheSeriesColumns)
     const auto zeilen = Zeilen(Drucken()[0]);
     EXPECT_NE(ZeileMit(zeilen, "Pos Name"), "");
     EXPECT_EQ(ZeileMit(zeilen, "Pos Name"), "Pos Name 1 2 3 Ges. Zwischensumme Ges. 3 2 1 Namen Pos");
-    EXPECT_EQ(ZeileMit(zeilen, "Anna Eins2"), "2 Anna Eins2 120.3 120.3 120.3 361.0 0 1 364.0 121.3 121.3 121.3 Bernd Zwei2 2");
+    EXPECT_EQ(ZeileMit(zeilen, "Anna Eins2"),
+        "2 Anna Eins2 120.3 120.3 120.3 361.0 0 1 364.0 121.3 121.3 121.3 Bernd Zwei2 2");
 }
 
 TEST_F(Wettkampfbericht, WholeRingsAndAnEmptyMatch)
