@@ -70,6 +70,28 @@ private:
     bool m_NurMessen;
 };
 
+// The hits of a large statistics set would push the title block over the page: beyond
+// HoechsteTrefferHoehe they end with an ellipsis (the cards' rows still show every hit).
+constexpr double HoechsteTrefferHoehe = 60;
+
+QString Gekuerzt(const TBerichtMaler& maler, const QString& text, const QFont& schrift, double breite)
+{
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+    if (maler.TextHoehe(text, schrift, breite, flags) <= HoechsteTrefferHoehe)
+        return text;
+    // The longest run of whole hits that fits with the ellipsis.
+    qsizetype passt = 0, zuViel = text.size();
+    while (zuViel - passt > 1) {
+        const qsizetype mitte = (passt + zuViel) / 2;
+        if (maler.TextHoehe(text.left(mitte) + " …", schrift, breite, flags) <= HoechsteTrefferHoehe)
+            passt = mitte;
+        else
+            zuViel = mitte;
+    }
+    const qsizetype ende = text.lastIndexOf(' ', passt);
+    return text.left(ende > 0 ? ende : passt) + " …";
+}
+
 } // namespace
 
 std::vector<TDruckForm::TZeile> TDruckForm::Zeilenplan(int anzahl, int scheibenProSerie)
@@ -184,7 +206,7 @@ double TDruckForm::Titelblock(TBerichtMaler& maler, double y, TSchuetze* schuetz
     text.Zeile("Gesamt:" + RingFormat(gesamt ? gesamt->Summe(Ringauswertung) : 0, Ringauswertung),
         TBerichtMaler::Schrift(11, true));
     if (gesamt) {
-        text.Zeile(Q(gesamt->TrefferText(Ringauswertung)), normal);
+        text.Zeile(Gekuerzt(maler, Q(gesamt->TrefferText(Ringauswertung)), normal, Links + Breite - x), normal);
         text.Zeile("Trefferlage ." + Q(gesamt->Trefferlage()), normal);
     }
     text.Abstand(4);

@@ -332,3 +332,18 @@ TEST_F(Kartenbericht, AnUnwritableFileIsReportedAndAnExistingOneKept)
     lesen >> inhalt;
     EXPECT_EQ(inhalt, "bisher");
 }
+
+TEST_F(Kartenbericht, TheHitsOfALargeSetStopShortOfThePageEnd)
+{
+    // a thousand hits would fill more than a page above the first card
+    bericht.SetEigeneListe(Karten(100, 10));
+    const auto texte = Drucken();
+    ASSERT_GE(texte.size(), 2u);
+    const auto zeilen = Zeilen(texte[0]);
+    const auto ende = std::find_if(zeilen.begin(), zeilen.end(), [](const std::string& z) { return z.ends_with("…"); });
+    ASSERT_NE(ende, zeilen.end()) << texte[0];
+    EXPECT_TRUE(std::next(ende)->starts_with("Trefferlage .")) << *std::next(ende);
+    // the title block leaves room for the first cards and the page number
+    EXPECT_NE(texte[0].find("Scheibe 1:"), std::string::npos);
+    EXPECT_EQ(Zeilen(texte[0]).back(), "Seite 1");
+}
