@@ -19,7 +19,9 @@ namespace {
 constexpr double Links = 15;
 constexpr double Breite = 180;
 constexpr double Oben = 18; // below the page header
-constexpr double Unten = 281; // above the page footer
+// Above the page footer, which keeps 12 mm from the paper edge: the unprintable bottom margin
+// of many ink-jet printers.
+constexpr double Unten = 276;
 constexpr double GrossesBild = 60;
 constexpr double KleinesBild = 30;
 constexpr double Halbe = Breite / 2;
@@ -37,7 +39,7 @@ void Seitenrahmen(TBerichtMaler& maler, int seite, const QString& versionszeile)
     maler.Text(
         Links, 8, Breite, 5, versionszeile, TBerichtMaler::Schrift(9, false, true), Qt::AlignLeft | Qt::AlignVCenter);
     maler.Linie(Links, 14, Links + Breite, 14);
-    maler.Text(Links, 285, Breite, 5, "Seite " + QString::number(seite), TBerichtMaler::Schrift(9),
+    maler.Text(Links, 280, Breite, 5, "Seite " + QString::number(seite), TBerichtMaler::Schrift(9),
         Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
