@@ -259,6 +259,8 @@ bool TDatenquelleSeite::Bearbeiten() const
 
 void TDatenquelleSeite::ScheibenEinstellungButtonClick()
 {
+    if (m_EinstellungenErlaubt && !m_EinstellungenErlaubt())
+        return;
     try {
         if (!ScheibenSetupFrame->Bearbeiten()) {
             ScheibenSetupFrame->Merken();

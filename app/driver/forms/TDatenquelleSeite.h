@@ -46,6 +46,9 @@ public:
     // Called after "?" set the module up, inside its error handling: the window refreshes
     // what the module's settings may have changed.
     void SetNachModulEinrichten(std::function<void()> nachher) { m_NachModulEinrichten = std::move(nachher); }
+    // Asked before "&Einstellung ändern" does anything: whether the settings may change now (a
+    // running league match must end first). Unset: always.
+    void SetEinstellungenErlaubt(std::function<bool()> frage) { m_EinstellungenErlaubt = std::move(frage); }
 
     // ---- input source ----
 
@@ -134,6 +137,7 @@ private:
     TQtFensterDienste& m_Dienste;
     TAuswertungsAblauf* m_Ablauf = nullptr;
     std::function<void()> m_NachModulEinrichten;
+    std::function<bool()> m_EinstellungenErlaubt;
     std::shared_ptr<IObserver> m_RahmenBeobachter;
     QStringList m_QuellenItems;
     QButtonGroup* m_QuellenGruppe = nullptr;

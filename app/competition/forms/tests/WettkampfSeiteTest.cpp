@@ -9,6 +9,7 @@
 #include "TDataModule1.h"
 #include "TDbfTable.h"
 #include "TDatenquelleSeite.h"
+#include "TScheibenSetupFrame.h"
 #include "TLigawettkampf.h"
 #include "TMainForm.h"
 #include "TScheibe.h"
@@ -495,6 +496,33 @@ TEST_F(WettkampfFenster, LeavingCompetitionModeWhileTheMatchRunsAsksFirst)
     EXPECT_EQ(form->Programmodus(), TMainForm::FreiesSchiessen);
     EXPECT_FALSE(seite().Laeuft());
     EXPECT_FALSE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(&seite())));
+}
+
+TEST_F(WettkampfFenster, ChangingTheSettingsWhileTheMatchRunsEndsItFirst)
+{
+    starten();
+    paarBeginnen();
+    QPushButton* aendern = form->DatenquelleSeite().ScheibenEinstellungButton;
+    // No: nothing changes, the frame does not open for editing.
+    dienste->antworten.push_back(false);
+    aendern->click();
+    EXPECT_EQ(dienste->von("Frage").back(),
+              "Änderungen der Einstellungen sind während eines Wettkampfs nicht möglich !\n"
+              "Möchten Sie den Wettkampf abbrechen und die Einstellungen ändern ?");
+    EXPECT_TRUE(seite().Laeuft());
+    EXPECT_FALSE(form->DatenquelleSeite().ScheibenSetupFrame->Bearbeiten());
+    // Yes, but "Abbrechen" in the stop's own question: the match goes on, nothing opens.
+    dienste->antworten.push_back(true);
+    dienste->dialogAntwort = speichernAntwort(QMessageBox::Abort);
+    aendern->click();
+    EXPECT_TRUE(seite().Laeuft());
+    EXPECT_FALSE(form->DatenquelleSeite().ScheibenSetupFrame->Bearbeiten());
+    // Yes and not saved: the match is over and the settings open.
+    dienste->antworten.push_back(true);
+    dienste->dialogAntwort = speichernAntwort(QMessageBox::No);
+    aendern->click();
+    EXPECT_FALSE(seite().Laeuft());
+    EXPECT_TRUE(form->DatenquelleSeite().ScheibenSetupFrame->Bearbeiten());
 }
 
 TEST_F(WettkampfFenster, AnUnfinishedMatchIsIgnoredDeletedOrLoadedAtStartUp)
