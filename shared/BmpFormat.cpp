@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <new>
+#include <optional>
 #include <string_view>
 #include <system_error>
 
@@ -84,10 +85,21 @@ struct BmpLayout {
     std::vector<uint32_t> palette;
     std::size_t pixelOffset = 0;
     std::size_t stride = 0;
+
+    std::size_t rowBytes() const { return (std::size_t(width) * std::size_t(bits) + 7) / 8; }
+    // The pixel bytes a file must hold: the last row may lack its padding.
+    uint64_t needed() const { return uint64_t(stride) * uint64_t(height - 1) + rowBytes(); }
 };
 
+std::string incomplete(uint64_t present, uint64_t needed)
+{
+    return damaged("Bilddaten unvollständig (" + std::to_string(present) + " von " + std::to_string(needed) + " Bytes)");
+}
+
 // Reads and checks everything before the pixels; an error text when the file cannot be read.
-std::string readLayout(std::span<const std::byte> d, BmpLayout& l)
+// d holds the file from its start at least up to the pixels; total is the size of the whole
+// file when known, and then the pixel bytes the header asks for must all be there.
+std::string readLayout(std::span<const std::byte> d, BmpLayout& l, std::optional<uint64_t> total)
 {
     if (d.size() < 2 || d[0] != std::byte('B') || d[1] != std::byte('M'))
         return "Keine BMP-Datei: die Kennung \"BM\" fehlt";
@@ -186,12 +198,9 @@ std::string readLayout(std::span<const std::byte> d, BmpLayout& l)
 
     const uint64_t rowBits = uint64_t(l.width) * uint64_t(l.bits);
     l.stride = std::size_t((rowBits + 31) / 32 * 4);
-    const uint64_t needed = uint64_t(l.stride) * uint64_t(l.height - 1) + (rowBits + 7) / 8;
-    const uint64_t present = d.size() - offBits;
-    if (needed > present)
-        return damaged(
-            "Bilddaten unvollständig (" + std::to_string(present) + " von " + std::to_string(needed) + " Bytes)");
     l.pixelOffset = offBits;
+    if (total && l.needed() > *total - offBits)
+        return incomplete(*total - offBits, l.needed());
     return {};
 }
 
@@ -273,7 +282,7 @@ ImageResult decode(std::span<const std::byte> data)
 {
     ImageResult result;
     BmpLayout l;
-    result.error = readLayout(data, l);
+    result.error = readLayout(data, l, data.size());
     if (!result.ok())
         return result;
     // Every row is decoded in full (or the picture is thrown away), so no pixel needs a value first.
@@ -293,6 +302,157 @@ ImageResult decode(std::span<const std::byte> data)
     result.bitmap = std::move(bitmap);
     return result;
 }
+
+// Bytes of a stream's start that are kept to find the pixels; a header whose pixels begin
+// later than this is read from the whole stream, as readBmp reads it.
+constexpr std::size_t MaxStreamHeader = 64 * 1024;
+
+} // namespace
+
+struct BmpStreamReader::State {
+    std::optional<uint64_t> total;
+    std::vector<std::byte> head; // the bytes up to the pixels, or all when wholeStream
+    bool wholeStream = false;
+    bool parsed = false;
+    BmpLayout l;
+    Bitmap32 bitmap;
+    std::vector<std::byte> row; // a row that arrives in pieces
+    uint64_t pixelBytes = 0; // received after the header
+    int rowsDone = 0;
+    bool anyAlpha = false;
+    std::string error; // final: no picture will come of the stream
+    std::string rowError; // the first row that cannot be decoded
+
+    void take(std::span<const std::byte> data);
+    void parse();
+    void pixels(std::span<const std::byte> data);
+    void decodeNext(const std::byte* src);
+};
+
+void BmpStreamReader::State::take(std::span<const std::byte> data)
+{
+    if (!error.empty())
+        return;
+    if (parsed) {
+        pixels(data);
+        return;
+    }
+    head.insert(head.end(), data.begin(), data.end());
+    if (!wholeStream)
+        parse();
+}
+
+// The header is read once the bytes up to the pixels and room for the largest header with its
+// colour masks are there; every check then sees what it would see in the whole file, except
+// the number of pixel bytes, which only the end of the stream tells (unless total does).
+void BmpStreamReader::State::parse()
+{
+    if (head.size() < FileHeaderSize + 4)
+        return;
+    const uint64_t offBits = u32(&head[10]), dibSize = u32(&head[14]);
+    if (dibSize > 124 || offBits > MaxStreamHeader) {
+        wholeStream = true; // damaged, or pixels far behind: readBmp at the end says which
+        return;
+    }
+    const uint64_t need = std::max<uint64_t>(offBits, FileHeaderSize + dibSize + 16);
+    if (head.size() < need)
+        return;
+    error = readLayout(head, l, total);
+    if (!error.empty()) {
+        head = {};
+        return;
+    }
+    // Every row is decoded in full (or the picture is thrown away), so no pixel needs a value
+    // first: pages no row reaches are never touched.
+    bitmap = Bitmap32::forOverwrite(l.width, l.height);
+    parsed = true;
+    std::vector<std::byte> rest(head.begin() + std::ptrdiff_t(l.pixelOffset), head.end());
+    head = {};
+    pixels(rest);
+}
+
+void BmpStreamReader::State::decodeNext(const std::byte* src)
+{
+    const int y = l.topDown ? rowsDone : l.height - 1 - rowsDone;
+    if (rowError.empty())
+        rowError = decodeRow(l, src, bitmap.scanLine(y), anyAlpha);
+    ++rowsDone;
+}
+
+void BmpStreamReader::State::pixels(std::span<const std::byte> data)
+{
+    const std::size_t rowBytes = l.rowBytes();
+    while (!data.empty() && pixelBytes / l.stride < uint64_t(l.height)) {
+        // Where the stream stands inside its row (or inside the padding after it); the rows
+        // before it are decoded, so rowsDone is that row's number until it is complete.
+        const uint64_t at = pixelBytes % l.stride;
+        std::size_t n;
+        if (at >= rowBytes) { // padding
+            n = std::size_t(std::min<uint64_t>(l.stride - at, data.size()));
+        } else if (at == 0 && data.size() >= rowBytes) { // a whole row in place
+            n = rowBytes;
+            decodeNext(data.data());
+        } else {
+            n = std::min(rowBytes - std::size_t(at), data.size());
+            row.resize(rowBytes);
+            std::memcpy(row.data() + at, data.data(), n);
+            if (at + n == rowBytes)
+                decodeNext(row.data());
+        }
+        pixelBytes += n;
+        data = data.subspan(n);
+    }
+    pixelBytes += data.size(); // bytes after the last row
+}
+
+BmpStreamReader::BmpStreamReader(std::optional<uint64_t> total)
+    : m(std::make_unique<State>())
+{
+    m->total = total;
+}
+
+BmpStreamReader::~BmpStreamReader() = default;
+
+void BmpStreamReader::feed(std::span<const std::byte> data) noexcept
+{
+    try {
+        m->take(data);
+    } catch (const std::bad_alloc&) {
+        m->error = "Nicht genügend Speicher für das Bild";
+    } catch (const std::exception& e) {
+        m->error = damaged(e.what());
+    }
+    if (!m->error.empty()) {
+        m->head = {};
+        m->bitmap = {};
+    }
+}
+
+ImageResult BmpStreamReader::finish() noexcept
+{
+    try {
+        if (!m->error.empty())
+            return { {}, m->error };
+        if (!m->parsed)
+            return readBmp(m->head);
+        const BmpLayout& l = m->l;
+        if (m->rowsDone < l.height)
+            return { {}, incomplete(m->pixelBytes, l.needed()) };
+        if (!m->rowError.empty())
+            return { {}, m->rowError };
+        // Palette and 24-bit pixels are opaque already.
+        if (!m->anyAlpha && l.bits != 24 && l.bits > 8)
+            for (uint32_t& p : m->bitmap.pixels())
+                p |= 0xFF000000u;
+        return { std::move(m->bitmap), {} };
+    } catch (const std::bad_alloc&) {
+        return { {}, "Nicht genügend Speicher für das Bild" };
+    } catch (const std::exception& e) {
+        return { {}, damaged(e.what()) };
+    }
+}
+
+namespace {
 
 void put16(std::byte* p, uint32_t v)
 {
@@ -469,14 +629,50 @@ ImageResult readBmp(std::span<const uint8_t> data)
 
 ImageResult readBmpFile(const std::filesystem::path& file)
 {
-    std::vector<std::byte> bytes;
-    std::string error;
-    if (!readFileBytes(file, bytes, error))
-        return { {}, error };
-    ImageResult result = readBmp(bytes);
+    // Non-blocking, so that a pipe under the name does not hold the open; it is refused below.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return { {},
+            (errno == ENOENT || errno == ENOTDIR ? "Bilddatei nicht gefunden: " : "Bilddatei kann nicht gelesen werden: ")
+                + file.string() };
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return { {}, "Bilddatei nicht gefunden: " + file.string() };
+    }
+    struct Schliessen {
+        int fd;
+        ~Schliessen() { ::close(fd); }
+    } schliessen { fd };
+    const auto size = uint64_t(st.st_size);
+    if (size > uint64_t(2) << 30)
+        return { {}, "Bilddatei ist zu groß: " + file.string() };
+    // A piece at a time through a buffer that stays in the cache, so the file's bytes are
+    // never in memory whole: the picture is the only large block the read touches.
+    BmpStreamReader reader(size);
+    try {
+        std::vector<std::byte> piece(std::size_t(std::min<uint64_t>(size, 256 * 1024)));
+        for (uint64_t at = 0; at < size;) {
+            const ssize_t n = ::pread(fd, piece.data(), std::size_t(std::min<uint64_t>(piece.size(), size - at)), off_t(at));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return { {}, "Bilddatei kann nicht gelesen werden: " + file.string() };
+            reader.feed(std::span(piece.data(), std::size_t(n)));
+            at += uint64_t(n);
+        }
+    } catch (const std::bad_alloc&) {
+        return { {}, "Nicht genügend Speicher für die Bilddatei: " + file.string() };
+    }
+    ImageResult result = reader.finish();
     if (!result.ok())
         result.error += " (" + file.string() + ")";
     return result;
+}
+
+std::array<std::byte, 54> bmpFileHeader(int width, int height, int bitsPerPixel)
+{
+    return bmpHeader(width, height, bitsPerPixel);
 }
 
 EncodeResult writeBmp(const Bitmap32& bitmap, int bitsPerPixel)

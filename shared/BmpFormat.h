@@ -2,9 +2,12 @@
 
 #include "Bitmap32.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <span>
 
 namespace riq {
@@ -23,8 +26,33 @@ namespace riq {
 // Decodes BMP file bytes (file header included).
 ImageResult readBmp(std::span<const std::byte> data);
 ImageResult readBmp(std::span<const uint8_t> data);
-// Reads a BMP file; a missing or unreadable file gives an error naming it.
+// Reads a BMP file straight into the picture, a piece at a time; a missing or unreadable file
+// gives an error naming it.
 ImageResult readBmpFile(const std::filesystem::path& file);
+
+// Decodes BMP bytes that arrive in pieces of any size (an image handle's saveToBmp, a file read
+// a piece at a time) straight into the picture: no copy of the whole file is kept, and a row
+// that arrives whole is decoded where it lies. The answers are readBmp's for all the bytes fed.
+// With total, the size of the whole stream known beforehand, the pixel bytes the header asks
+// for are checked against it before any pixel memory is allocated; without it, the picture's
+// memory is reserved once the header is complete and only the pages the rows reach are
+// touched. Never throws.
+class BmpStreamReader {
+public:
+    explicit BmpStreamReader(std::optional<uint64_t> total = std::nullopt);
+    ~BmpStreamReader();
+    BmpStreamReader(const BmpStreamReader&) = delete;
+    BmpStreamReader& operator=(const BmpStreamReader&) = delete;
+
+    // The next bytes of the stream.
+    void feed(std::span<const std::byte> data) noexcept;
+    // The picture, or why the bytes fed are none. Call once, after the last feed.
+    ImageResult finish() noexcept;
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};
 
 // How a file that already exists is replaced by writeFileBytes and writeBmpFile.
 enum class FileReplace {
@@ -46,6 +74,10 @@ enum class FileReplace {
 // Encodes a picture as an uncompressed bottom-up BMP with a BITMAPINFOHEADER: 32 bit (alpha
 // kept in the fourth byte) or 24 bit. An empty picture or another depth gives an error.
 EncodeResult writeBmp(const Bitmap32& bitmap, int bitsPerPixel = 32);
+// The 54 bytes writeBmp puts before the rows: file header and BITMAPINFOHEADER of an
+// uncompressed bottom-up file of that size and depth (24 or 32), for a writer that sends the
+// rows on their own. The size is the caller's to check (a non-empty picture).
+std::array<std::byte, 54> bmpFileHeader(int width, int height, int bitsPerPixel);
 // Writes a BMP file. The file is written beside its final name and then renamed into place,
 // so a failed write leaves a previous file of that name as it was.
 SaveResult writeBmpFile(const Bitmap32& bitmap, const std::filesystem::path& file, int bitsPerPixel = 32,

@@ -4,6 +4,7 @@
 #include "JpegFormat.h"
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <span>
 #include <string>
@@ -13,12 +14,28 @@ namespace riq {
 namespace {
 
 // The callbacks run on behalf of another deliverable: no exception may leave them.
+// The picture goes out as the 32-bit BMP writeBmp makes, but piece by piece: the header, then
+// each row straight from the picture's memory, bottom row first. A copy of the whole file would
+// be one more picture's worth of memory for every hand-over.
 int saveBitmapToBmp(void* handle, RiqBmpSink sink, void* sinkContext)
 {
     try {
         if (!handle || !sink)
             return 0;
-        const EncodeResult encoded = writeBmp(*static_cast<const Bitmap32*>(handle), 32);
+        const auto& bitmap = *static_cast<const Bitmap32*>(handle);
+        if constexpr (std::endian::native == std::endian::little) {
+            if (bitmap.empty())
+                return 0;
+            const auto header = bmpFileHeader(bitmap.width(), bitmap.height(), 32);
+            if (!sink(sinkContext, header.data(), header.size()))
+                return 0;
+            const std::size_t rowBytes = std::size_t(bitmap.width()) * 4;
+            for (int y = bitmap.height() - 1; y >= 0; --y)
+                if (!sink(sinkContext, bitmap.scanLine(y), rowBytes))
+                    return 0;
+            return 1;
+        }
+        const EncodeResult encoded = writeBmp(bitmap, 32);
         return encoded.ok() && sink(sinkContext, encoded.bytes.data(), encoded.bytes.size()) != 0;
     } catch (...) {
         return 0;
@@ -40,25 +57,23 @@ int loadBitmapFromBmp(void* handle, const void* data, size_t size)
     }
 }
 
-// Collects what saveToBmp hands over; a picture cannot be larger than the biggest BMP of the
-// largest Bitmap32, so anything beyond that is refused instead of filling the memory.
-struct ByteCollector {
-    std::vector<std::byte> bytes;
+// Decodes what saveToBmp hands over as it arrives; a picture cannot be larger than the
+// biggest BMP of the largest Bitmap32, so anything beyond that is refused instead of filling
+// the memory.
+struct Empfang {
+    BmpStreamReader reader;
+    std::size_t received = 0;
     static constexpr std::size_t Limit = std::size_t(Bitmap32::MaxPixels) * 4 + 4096;
 };
 
-int collectBytes(void* context, const void* data, size_t size)
+int receiveBytes(void* context, const void* data, size_t size)
 {
-    try {
-        auto* collector = static_cast<ByteCollector*>(context);
-        if (!collector || (!data && size != 0) || size > ByteCollector::Limit - collector->bytes.size())
-            return 0;
-        const auto* begin = static_cast<const std::byte*>(data);
-        collector->bytes.insert(collector->bytes.end(), begin, begin + size);
-        return 1;
-    } catch (...) {
+    auto* empfang = static_cast<Empfang*>(context);
+    if (!empfang || (!data && size != 0) || size > Empfang::Limit - empfang->received)
         return 0;
-    }
+    empfang->received += size;
+    empfang->reader.feed(std::span(static_cast<const std::byte*>(data), size));
+    return 1;
 }
 
 std::string lowerExtension(const std::filesystem::path& file)
@@ -85,10 +100,10 @@ ImageResult readRiqImage(const RiqImage* image)
     if (!image || !image->saveToBmp)
         return { {}, "Kein Bild übergeben" };
     try {
-        ByteCollector collector;
-        if (!image->saveToBmp(image->handle, collectBytes, &collector))
+        Empfang empfang;
+        if (!image->saveToBmp(image->handle, receiveBytes, &empfang))
             return { {}, "Das übergebene Bild kann nicht gelesen werden" };
-        return readBmp(collector.bytes);
+        return empfang.reader.finish();
     } catch (...) { // a host's callback misbehaving must not take the module down
         return { {}, "Das übergebene Bild kann nicht gelesen werden" };
     }

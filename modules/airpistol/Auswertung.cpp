@@ -1,6 +1,6 @@
 #include "Auswertung.h"
 
-#include "BmpFormat.h"
+#include "ImageHandle.h"
 #include "IniFile.h"
 #include "Logger.h"
 #include "ModulGlobals.h"
@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,60 +35,6 @@ bool leseDebug1(TIniFile& ini)
         doLog(std::string("files.ini nicht geschrieben: ") + e.what());
     }
     return debug1;
-}
-
-// The caller's picture, read as readRiqImage reads it (the same answers and errors), but
-// decoded straight from the piece saveToBmp hands over when that piece alone holds the whole
-// picture, as every host's does: that spares collecting a copy of 16 MB first. The decoder
-// reads nothing beyond the picture's own bytes, so whatever follows cannot change the result.
-// Pieces that do not make a picture on their own are collected and decoded at the end.
-struct TBildEmpfang {
-    // No picture is larger than the biggest BMP of the largest Bitmap32; more is refused
-    // instead of filling the memory.
-    static constexpr std::size_t Grenze = std::size_t(Bitmap32::MaxPixels) * 4 + 4096;
-    std::vector<std::byte> bytes;
-    std::size_t gesamt = 0;
-    std::optional<ImageResult> fertig;
-
-    static int empfange(void* context, const void* data, size_t size)
-    {
-        try {
-            auto* e = static_cast<TBildEmpfang*>(context);
-            if (!e || (!data && size != 0) || size > Grenze - e->gesamt)
-                return 0;
-            e->gesamt += size;
-            if (e->fertig)
-                return 1;
-            const auto* anfang = static_cast<const std::byte*>(data);
-            if (e->bytes.empty()) {
-                ImageResult r = readBmp(std::span(anfang, size));
-                if (r.ok()) {
-                    e->fertig = std::move(r);
-                    return 1;
-                }
-            }
-            e->bytes.insert(e->bytes.end(), anfang, anfang + size);
-            return 1;
-        } catch (...) {
-            return 0;
-        }
-    }
-};
-
-ImageResult leseBild(const RiqImage* image)
-{
-    if (!image || !image->saveToBmp)
-        return { {}, "Kein Bild übergeben" };
-    try {
-        TBildEmpfang empfang;
-        if (!image->saveToBmp(image->handle, TBildEmpfang::empfange, &empfang))
-            return { {}, "Das übergebene Bild kann nicht gelesen werden" };
-        if (empfang.fertig)
-            return std::move(*empfang.fertig);
-        return readBmp(empfang.bytes);
-    } catch (...) { // a host's callback misbehaving must not take the module down
-        return { {}, "Das übergebene Bild kann nicht gelesen werden" };
-    }
 }
 
 void logge(const std::string& text)
@@ -117,7 +62,7 @@ std::string auswerten(RiqImage* image, std::string_view command, pAuswertungsDat
         throw std::runtime_error("Keine Auswertungsdaten übergeben");
 
     TAuswertungForm form;
-    ImageResult gelesen = leseBild(image);
+    ImageResult gelesen = readRiqImage(image);
     if (!gelesen.ok())
         throw std::runtime_error(gelesen.error);
     form.setBild(std::move(gelesen.bitmap));

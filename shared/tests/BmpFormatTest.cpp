@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <span>
 
 #include <sys/stat.h>
 
@@ -176,6 +178,20 @@ const std::vector<uint32_t> MasksARGB = { 0xFF0000, 0xFF00, 0xFF, 0xFF000000 };
 
 class BmpDepth : public testing::TestWithParam<std::tuple<DepthCase, bool>> { };
 
+// The bytes through the stream reader in pieces of the given size (0: all at once), with the
+// total known beforehand or not.
+ImageResult readInPieces(std::span<const uint8_t> file, std::size_t piece, bool withTotal = false)
+{
+    BmpStreamReader reader(withTotal ? std::optional<uint64_t>(file.size()) : std::nullopt);
+    const std::size_t step = piece == 0 ? std::max<std::size_t>(file.size(), 1) : piece;
+    for (std::size_t at = 0; at < file.size(); at += step)
+        reader.feed(std::as_bytes(file.subspan(at, std::min(step, file.size() - at))));
+    return reader.finish();
+}
+
+// Pieces of one byte, of sizes that cut rows and headers anywhere, and the whole.
+constexpr std::size_t Pieces[] = { 1, 3, 7, 64, 0 };
+
 } // namespace
 
 TEST_P(BmpDepth, ReadsEveryDepthBothRowOrders)
@@ -185,6 +201,11 @@ TEST_P(BmpDepth, ReadsEveryDepthBothRowOrders)
     const ImageResult fromBytes = readBmp(file);
     ASSERT_TRUE(fromBytes.ok()) << fromBytes.error;
     EXPECT_EQ(fromBytes.bitmap, expectedPicture(c));
+    for (std::size_t piece : Pieces) {
+        const ImageResult streamed = readInPieces(file, piece);
+        ASSERT_TRUE(streamed.ok()) << piece << ": " << streamed.error;
+        EXPECT_EQ(streamed.bitmap, fromBytes.bitmap) << piece;
+    }
 
     test::TempDir dir;
     test::writeFile(dir / "bild.bmp", std::string(file.begin(), file.end()));
@@ -321,6 +342,16 @@ TEST(BmpFormat, DamagedFilesGiveClearErrors)
         EXPECT_FALSE(r.ok()) << c.name;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << c.name << ": " << r.error;
         EXPECT_TRUE(r.bitmap.empty()) << c.name;
+        // The same answer however the bytes arrive, and from a file.
+        for (std::size_t piece : Pieces)
+            for (bool withTotal : { false, true }) {
+                const ImageResult streamed = readInPieces(file, piece, withTotal);
+                EXPECT_EQ(streamed.error, r.error) << c.name << " in pieces of " << piece;
+                EXPECT_TRUE(streamed.bitmap.empty()) << c.name;
+            }
+        test::TempDir dir;
+        test::writeFile(dir / "bild.bmp", std::string(file.begin(), file.end()));
+        EXPECT_EQ(readBmpFile(dir / "bild.bmp").error, r.error + " (" + (dir / "bild.bmp").string() + ")") << c.name;
     }
 }
 
@@ -344,8 +375,11 @@ TEST(BmpFormat, EveryTruncationFailsCleanly)
         ASSERT_TRUE(readBmp(file).ok());
         // The last row may lack its padding; shorter than that must fail.
         const std::size_t lastRowPadding = encodeRow(c, 0).size() - (std::size_t(W) * std::size_t(c.bits) + 7) / 8;
-        for (std::size_t n = 0; n + lastRowPadding < file.size(); ++n)
-            EXPECT_FALSE(readBmp(std::span(file.data(), n)).ok()) << c.headerSize << "/" << c.bits << " cut at " << n;
+        for (std::size_t n = 0; n + lastRowPadding < file.size(); ++n) {
+            const ImageResult r = readBmp(std::span(file.data(), n));
+            EXPECT_FALSE(r.ok()) << c.headerSize << "/" << c.bits << " cut at " << n;
+            EXPECT_EQ(readInPieces(std::span(file.data(), n), 3).error, r.error) << c.headerSize << " cut at " << n;
+        }
     }
 }
 

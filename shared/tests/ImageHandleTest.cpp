@@ -30,6 +30,27 @@ TEST(ImageHandle, HostAndModuleExchangePictures)
     ASSERT_TRUE(read.ok()) << read.error;
     EXPECT_EQ(read.bitmap, hostPicture);
 
+    // The host's picture arrives as the 32-bit BMP our writer makes, in pieces (header, rows).
+    struct Collected {
+        std::vector<std::byte> bytes;
+        int pieces = 0;
+    } collected;
+    ASSERT_EQ(image.saveToBmp(
+                  image.handle,
+                  [](void* context, const void* data, size_t size) {
+                      auto* c = static_cast<Collected*>(context);
+                      const auto* begin = static_cast<const std::byte*>(data);
+                      c->bytes.insert(c->bytes.end(), begin, begin + size);
+                      ++c->pieces;
+                      return 1;
+                  },
+                  &collected),
+        1);
+    EXPECT_EQ(collected.bytes, writeBmp(hostPicture, 32).bytes);
+    EXPECT_GT(collected.pieces, 1);
+    // A module that stops taking pieces stops the host.
+    EXPECT_EQ(image.saveToBmp(image.handle, [](void*, const void*, size_t) { return 0; }, nullptr), 0);
+
     // ...and hands a turned one back, which replaces the host's.
     Bitmap32 turned = read.bitmap;
     turned.Rotate90();
