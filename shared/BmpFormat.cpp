@@ -93,7 +93,8 @@ struct BmpLayout {
 
 std::string incomplete(uint64_t present, uint64_t needed)
 {
-    return damaged("Bilddaten unvollständig (" + std::to_string(present) + " von " + std::to_string(needed) + " Bytes)");
+    return damaged(
+        "Bilddaten unvollständig (" + std::to_string(present) + " von " + std::to_string(needed) + " Bytes)");
 }
 
 // Reads and checks everything before the pixels; an error text when the file cannot be read.
@@ -633,7 +634,8 @@ ImageResult readBmpFile(const std::filesystem::path& file)
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return { {},
-            (errno == ENOENT || errno == ENOTDIR ? "Bilddatei nicht gefunden: " : "Bilddatei kann nicht gelesen werden: ")
+            (errno == ENOENT || errno == ENOTDIR ? "Bilddatei nicht gefunden: "
+                                                 : "Bilddatei kann nicht gelesen werden: ")
                 + file.string() };
     struct stat st { };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -653,7 +655,8 @@ ImageResult readBmpFile(const std::filesystem::path& file)
     try {
         std::vector<std::byte> piece(std::size_t(std::min<uint64_t>(size, 256 * 1024)));
         for (uint64_t at = 0; at < size;) {
-            const ssize_t n = ::pread(fd, piece.data(), std::size_t(std::min<uint64_t>(piece.size(), size - at)), off_t(at));
+            const ssize_t n
+                = ::pread(fd, piece.data(), std::size_t(std::min<uint64_t>(piece.size(), size - at)), off_t(at));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)

@@ -179,16 +179,28 @@ void TAuswertungForm::FirstStep()
     schritt("center " + punktText(m_cp));
 
     m_lauf.Info("Bildbearbeitung läuft");
-    // The hit search marks what it finds in the picture and tapes it over in K.
-    Bitmap32 K;
-    vorbereiten(m_bild, m_cp, m_Edit2, m_durchmesser, m_FAD.Typ, theScaling, &K);
-    schritt("zweifarbig, glaetten");
-
-    m_lauf.Info("Treffersuche läuft");
-    einzeltrefferSuchen(m_bild, K, t, m_Hits, m_lauf);
-
-    m_lauf.Info("Überlappungstreffersuche läuft");
-    const int listen = aoisSammeln(m_bild, K, m_ListofAOIs, m_FAD, m_lauf);
+    int listen = 0;
+    if (m_schritte) {
+        // The hit search marks what it finds in the picture, for the window to show, and
+        // tapes it over in K.
+        Bitmap32 K;
+        vorbereiten(m_bild, m_cp, m_Edit2, m_durchmesser, m_FAD.Typ, theScaling, &K);
+        schritt("zweifarbig, glaetten");
+        m_lauf.Info("Treffersuche läuft");
+        einzeltrefferSuchen(m_bild, K, t, m_Hits, m_lauf);
+        m_lauf.Info("Überlappungstreffersuche läuft");
+        listen = aoisSammeln(m_bild, K, m_ListofAOIs, m_FAD, m_lauf);
+    } else {
+        // Nobody looks at the marked picture: of it the search only ever asks which pixels
+        // are still black, which a bit a pixel answers. The picture itself becomes the search
+        // copy, so a run holds one card-sized picture instead of two.
+        vorbereiten(m_bild, m_cp, m_Edit2, m_durchmesser, m_FAD.Typ, theScaling);
+        TSchwarzSicht V(m_bild);
+        m_lauf.Info("Treffersuche läuft");
+        einzeltrefferSuchen(V, m_bild, t, m_Hits, m_lauf);
+        m_lauf.Info("Überlappungstreffersuche läuft");
+        listen = aoisSammeln(V, m_bild, m_ListofAOIs, m_FAD, m_lauf);
+    }
     schritt("Einzeltreffer: " + std::to_string(m_Hits.count()));
     debugLog("AOI - Listen:" + std::to_string(listen));
     m_lauf.Info("Treffersuche beendet");

@@ -66,7 +66,9 @@ public:
     void findaim(); // cuts the picture around the aiming disc; sets Versatz
     void zweifarbig();
     void glaetten();
-    void FirstStep(); // centre on the prepared picture, preparation, single hits, AOIs
+    // Centre on the prepared picture, preparation, single hits, AOIs. Without step copies the
+    // working picture ends as the search copy (the single hits taped over), not marked.
+    void FirstStep();
     void SecondStep(int missing);
 
     const THitList& Hits() const { return m_Hits; }

@@ -186,6 +186,16 @@ TFehler TSchuss::getfehler(int x, int y, const Bitmap32& P) const
 
 void TSchuss::findbestSingleshot(int x, int y, TPoint& res, Bitmap32& V, const Bitmap32& K) const
 {
+    findbest(x, y, res, V, K);
+}
+
+void TSchuss::findbestSingleshot(int x, int y, TPoint& res, TSchwarzSicht& V, const Bitmap32& K) const
+{
+    findbest(x, y, res, V, K);
+}
+
+template <class Sicht> void TSchuss::findbest(int x, int y, TPoint& res, Sicht& V, const Bitmap32& K) const
+{
     if (K.pixel(x, y, Weiss) != Schwarz)
         return;
     res = { 10000, 10000 };
@@ -209,7 +219,7 @@ void TSchuss::findbestSingleshot(int x, int y, TPoint& res, Bitmap32& V, const B
             const uint32_t rot = uint32_t(std::min(255, 4 * e.e0));
             const uint32_t gruen = uint32_t(std::min(255, 4 * e.e2));
             const uint32_t blau = uint32_t(std::min(255, 4 * e.e1));
-            V.scanLine(i)[j] = 0xFF000000u | rot << 16 | gruen << 8 | blau;
+            V.setPixel(j, i, 0xFF000000u | rot << 16 | gruen << 8 | blau);
             const int t = e.e0 + e.e1 + e.e2;
             if (t < best) {
                 kandidaten.add({ j, i }, t);

@@ -3,6 +3,7 @@
 #include "AuswertungsDaten.h"
 #include "Bitmap32.h"
 #include "TPoint.h"
+#include "TSchwarzSicht.h"
 
 #include <array>
 #include <vector>
@@ -94,11 +95,15 @@ public:
     // order (see Tschussliste::best), (10000, 10000) when none, and stays as it was when
     // K(x, y) is not black.
     void findbestSingleshot(int x, int y, TPoint& res, Bitmap32& V, const Bitmap32& K) const;
+    // The same with a view that only knows which pixels are still black.
+    void findbestSingleshot(int x, int y, TPoint& res, TSchwarzSicht& V, const Bitmap32& K) const;
     // Paints the hole at (x, y) out of K: the a2tp disc red, then a1tp green, then itp blue,
     // anti-aliased.
     void schussabkleben(TPoint p, Bitmap32& K) const;
 
 private:
+    template <class Sicht> void findbest(int x, int y, TPoint& res, Sicht& V, const Bitmap32& K) const;
+
     using Ring = std::array<TPoint, Punkte>;
     std::array<TPoint, Punkte> movecheckkarray(const Ring& ring, int x, int y) const;
     // The ring points as index steps from the centre in a picture `width` wide.

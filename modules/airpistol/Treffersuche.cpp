@@ -12,9 +12,22 @@ namespace {
 constexpr int Rand = 20; // the scans keep this far from every edge
 constexpr int Raster = 5; // grid step
 constexpr int AOIFenster = 20; // half-size of the square copied around each grid point
-} // namespace
 
-void einzeltrefferSuchen(Bitmap32& V, Bitmap32& K, const TSchuss& t, THitList& Hits, TLaufkontrolle& lauf)
+// A found hit is crossed out in the view: markpoint's red cross.
+void kreuz(TPoint p, Bitmap32& V)
+{
+    markpoint(p, V);
+}
+
+void kreuz(TPoint p, TSchwarzSicht& V)
+{
+    for (int x = p.x - 5; x <= p.x + 5; ++x)
+        V.setPixel(x, p.y, 0xFFFF0000u);
+    for (int y = p.y - 5; y <= p.y + 5; ++y)
+        V.setPixel(p.x, y, 0xFFFF0000u);
+}
+
+template <class Sicht> void einzeltreffer(Sicht& V, Bitmap32& K, const TSchuss& t, THitList& Hits, TLaufkontrolle& lauf)
 {
     for (int y = Rand; y < K.height() - Rand; y += Raster) {
         lauf.CheckForTimeout();
@@ -29,13 +42,13 @@ void einzeltrefferSuchen(Bitmap32& V, Bitmap32& K, const TSchuss& t, THitList& H
             t.schussabkleben(res, K);
             Hits.add({ res.x, res.y, 0, {} });
             lauf.Info(std::to_string(Hits.count()) + " Treffer gefunden.");
-            markpoint(res, V);
+            kreuz(res, V);
         }
     }
 }
 
-int aoisSammeln(
-    Bitmap32& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAuswertungsDaten& settings, TLaufkontrolle& lauf)
+template <class Sicht>
+int aois(Sicht& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAuswertungsDaten& settings, TLaufkontrolle& lauf)
 {
     Tlistoflists L(theScaling.scale(201));
     for (int y = Rand; y < K.height() - Rand; y += Raster) {
@@ -44,7 +57,7 @@ int aoisSammeln(
             lauf.CheckForTimeout();
             if (!Treffermoeglich(x, y, K))
                 continue;
-            V.scanLine(y)[x] = Gruen;
+            V.setPixel(x, y, Gruen);
             Tnearestlist* g = L.getneareslist(x, y, -1, nullptr);
             if (!g)
                 g = L.createnewlist();
@@ -72,6 +85,30 @@ int aoisSammeln(
         ListofAOIs.items(i).filllistoflists(settings, lauf);
     }
     return L.count();
+}
+
+} // namespace
+
+void einzeltrefferSuchen(Bitmap32& V, Bitmap32& K, const TSchuss& t, THitList& Hits, TLaufkontrolle& lauf)
+{
+    einzeltreffer(V, K, t, Hits, lauf);
+}
+
+void einzeltrefferSuchen(TSchwarzSicht& V, Bitmap32& K, const TSchuss& t, THitList& Hits, TLaufkontrolle& lauf)
+{
+    einzeltreffer(V, K, t, Hits, lauf);
+}
+
+int aoisSammeln(
+    Bitmap32& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAuswertungsDaten& settings, TLaufkontrolle& lauf)
+{
+    return aois(V, K, ListofAOIs, settings, lauf);
+}
+
+int aoisSammeln(
+    TSchwarzSicht& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAuswertungsDaten& settings, TLaufkontrolle& lauf)
+{
+    return aois(V, K, ListofAOIs, settings, lauf);
 }
 
 void SecondStep(int missing, TAOIList& ListofAOIs, THitList& Hits, TLaufkontrolle& lauf)

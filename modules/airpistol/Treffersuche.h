@@ -15,6 +15,9 @@ namespace riq::lp {
 // search copy K is centred with the template t, taped over in K, marked in the view V and
 // added to Hits with error count 0.
 void einzeltrefferSuchen(Bitmap32& V, Bitmap32& K, const TSchuss& t, THitList& Hits, TLaufkontrolle& lauf);
+// The same with a view that only knows which pixels are still black: the same hits, for a run
+// whose view picture nobody looks at.
+void einzeltrefferSuchen(TSchwarzSicht& V, Bitmap32& K, const TSchuss& t, THitList& Hits, TLaufkontrolle& lauf);
 
 // What stays black in K after the single hits (holes that overlap or touch) is collected
 // from the same grid into clusters, and each cluster into an AOI of ListofAOIs whose
@@ -22,6 +25,8 @@ void einzeltrefferSuchen(Bitmap32& V, Bitmap32& K, const TSchuss& t, THitList& H
 // in V. Returns the number of clusters.
 int aoisSammeln(
     Bitmap32& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAuswertungsDaten& settings, TLaufkontrolle& lauf);
+int aoisSammeln(
+    TSchwarzSicht& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAuswertungsDaten& settings, TLaufkontrolle& lauf);
 
 // With `missing` hits still to be found, lowers the acceptance threshold from 0 to 100 until
 // the AOIs together hold that many hit clusters, then adds every cluster's mean as a hit with

@@ -49,7 +49,9 @@ TEST(ImageHandle, HostAndModuleExchangePictures)
     EXPECT_EQ(collected.bytes, writeBmp(hostPicture, 32).bytes);
     EXPECT_GT(collected.pieces, 1);
     // A module that stops taking pieces stops the host.
-    EXPECT_EQ(image.saveToBmp(image.handle, [](void*, const void*, size_t) { return 0; }, nullptr), 0);
+    EXPECT_EQ(image.saveToBmp(
+                  image.handle, [](void*, const void*, size_t) { return 0; }, nullptr),
+        0);
 
     // ...and hands a turned one back, which replaces the host's.
     Bitmap32 turned = read.bitmap;

@@ -202,5 +202,52 @@ TEST_F(Lauf, RecordsStepsOnlyWhenAskedTo)
     EXPECT_EQ(2008, schritte.front().bild.width());
 }
 
+// A run for the window (the view marked as a picture) and a run without one (the view as black
+// flags only) find the same hits in the same order, on cards with single holes, touching pairs
+// and holes cut by the hit search's window, in every quarter turn and for air rifle too.
+TEST(LaufOhneFenster, AnswersAsTheRunForTheWindow)
+{
+    test::TempProgramFolder ordner;
+    test::NumericLocale punkt { "C" };
+    struct Fall {
+        const char* name;
+        const testgen::TargetFace& face;
+        uint8_t typ;
+        int schuss;
+        bool paar; // two touching holes among them
+        int drehung;
+        int groesse; // of the picture
+    };
+    const Fall faelle[] = {
+        { "LP 10", airPistolFace(), stLP, 10, false, 0, 2008 },
+        { "LP 10, ein Paar, gedreht", airPistolFace(), stLP, 10, true, 1, 2008 },
+        { "LP 5, ein Paar, kopfueber", airPistolFace(), stLP, 5, true, 2, 2008 },
+        { "LG 3, ein Paar", testgen::airRifleFace(), stLG, 3, true, 0, 580 },
+    };
+    for (const Fall& f : faelle) {
+        testgen::GeneratorOptions o;
+        o.seed = 7;
+        o.quarterTurns = f.drehung;
+        o.width = o.height = f.groesse;
+        const Bitmap32 bild = testgen::generateTarget(f.face,
+            f.paar ? testgen::holesWithOverlappingPair(f.face, f.schuss, 7)
+                   : testgen::separateHoles(f.face, f.schuss, 7),
+            o)
+                                  .picture;
+        auto lauf = [&](bool fenster) {
+            TAuswertungForm form;
+            std::vector<WerkbankSchritt> schritte;
+            if (fenster)
+                form.setSchritte(&schritte);
+            form.setBild(bild);
+            form.setCmd(" ");
+            return form.Auswertung(daten(f.typ, f.schuss));
+        };
+        const std::string mitFenster = lauf(true);
+        EXPECT_EQ(lauf(false), mitFenster) << f.name;
+        EXPECT_TRUE(mitFenster.ends_with("OK")) << f.name << ": " << mitFenster;
+    }
+}
+
 } // namespace
 } // namespace riq::lp
