@@ -12,6 +12,7 @@
 #include "StatusRueckruf.h"
 #include "Streifenwinkel.h"
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,12 +31,34 @@ std::string quoteW(double w)
 
 } // namespace
 
-void Speichern(const Bitmap32& bild, std::string_view name)
+bool Speichern(const Bitmap32& bild, std::string_view name)
 {
     const SaveResult saved = writeBmpFile(bild, programFolder() / std::string(name));
     if (!saved.ok())
         Meldung(std::string(name) + " nicht gespeichert: " + saved.error);
+    return saved.ok();
 }
+
+namespace {
+
+// Writes bild as erster and gives that file the second name zweiter, instead of writing a second
+// copy of its bytes (the whole strip). An old file of the second name goes first: replacing it
+// by a rename would make ext4 write the new file out to disk at once. Where no link can be made
+// (the first file was not written, the file system has no links), bild is written as usual.
+void ZweimalSpeichern(const Bitmap32& bild, std::string_view erster, std::string_view zweiter)
+{
+    const std::filesystem::path ordner = programFolder();
+    std::error_code fehler;
+    if (Speichern(bild, erster)) {
+        std::filesystem::remove(ordner / std::string(zweiter), fehler);
+        std::filesystem::create_hard_link(ordner / std::string(erster), ordner / std::string(zweiter), fehler);
+        if (!fehler)
+            return;
+    }
+    Speichern(bild, zweiter);
+}
+
+} // namespace
 
 void TAuswertungForm::Vereinzeln(pAuswertungsDaten daten, TDllScheibenCallBack callback)
 {
@@ -59,8 +82,7 @@ void TAuswertungForm::Vereinzeln(pAuswertungsDaten daten, TDllScheibenCallBack c
     }
     ++m_versuche;
 
-    Speichern(m_streifen, "lgscheibe_-1.bmp");
-    Speichern(m_streifen, "work.bmp");
+    ZweimalSpeichern(m_streifen, "lgscheibe_-1.bmp", "work.bmp");
     m_cluster.Sort();
     KartenAuswerten(daten, callback);
 

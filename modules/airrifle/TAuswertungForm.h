@@ -57,7 +57,7 @@ private:
 };
 
 // Writes the picture as BMP into the program folder; a failure is logged, not raised: the
-// files are copies for the operator, the evaluation does not read them back.
-void Speichern(const Bitmap32& bild, std::string_view name);
+// files are copies for the operator, the evaluation does not read them back. True when written.
+bool Speichern(const Bitmap32& bild, std::string_view name);
 
 } // namespace riq::lg

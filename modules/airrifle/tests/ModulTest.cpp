@@ -188,6 +188,10 @@ TEST_F(Modul, TenCardSheetInReadingOrderWithEveryHole)
     EXPECT_EQ(l.erstes("KIPPWINKEL"), "0");
     for (const char* datei : { "lgscheibe_-1.bmp", "work.bmp", "lgscheibe_0.bmp", "lgscheibe_9.bmp" })
         EXPECT_TRUE(fs::exists(ordner / datei)) << datei;
+    // Both hold the upright strip.
+    const ImageResult streifen = readBmpFile(ordner / "lgscheibe_-1.bmp");
+    ASSERT_TRUE(streifen.ok()) << streifen.error;
+    EXPECT_EQ(readBmpFile(ordner / "work.bmp").bitmap, streifen.bitmap);
     EXPECT_FALSE(fs::exists(ordner / "lgscheibe_10.bmp"));
     EXPECT_FALSE(fs::exists(ordner / "OCR.bmp"));
 }
