@@ -4,7 +4,10 @@
 
 #include "TMainForm.h"
 
+#include "TExportMenue.h"
+
 #include "AppLog.h"
+#include "BerichtDrucken.h"
 #include "BuildInfo.h"
 #include "EScheibeInSerie.h"
 #include "IniFile.h"
@@ -24,6 +27,7 @@
 #include "TDurchgang.h"
 #include "TDurchschnittsScheibe.h"
 #include "TFernsteuerung.h"
+#include "TInfoForm.h"
 #include "TIntroSeite.h"
 #include "TLigawettkampf.h"
 #include "TWettkampfBuchung.h"
@@ -105,6 +109,19 @@ QString Q(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// What a card report borrows from the window: its dialogs, current shooter, register, pass and
+// the ring mode of the moment it prints.
+TDruckUmgebung DruckUmgebung(TMainForm& form)
+{
+    TDruckUmgebung umgebung;
+    umgebung.Dienste = &form.Dienste();
+    umgebung.AktuellerSchuetze = &form.AktuellerSchuetze();
+    umgebung.Daten = &form.Daten();
+    umgebung.Durchgang = &form.AktuellerDurchgang();
+    umgebung.Ringauswertung = [&form] { return static_cast<int>(form.Streifen().Einstellungen().RingAuswertung); };
+    return umgebung;
+}
+
 } // namespace
 
 TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFensterDienste> dienste)
@@ -139,6 +156,9 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
     // The sheet and the workflow on it, which shows what it does through this window.
     m_Streifen = std::make_unique<TZielStreifen>(*m_Dienste);
     m_Streifen->SetScheibenBeobachter(m_Beobachter);
+    // What the modules do while they run, in the small window on top.
+    m_InfoForm = new TInfoForm(this);
+    m_Streifen->SetStatusAnzeige(m_InfoForm);
     m_ObserverForm->SetStreifen(m_Streifen.get());
     m_Durchgang = std::make_unique<TDurchgang>();
     m_Durchgang->SetClearHandler(m_Streifen->ClearHandler());
@@ -332,6 +352,10 @@ void TMainForm::SchuetzenAufbauen()
     for (TSchuetzenAnzeige* anzeige : { m_SchuetzenAnzeigeIntro, m_SchuetzenAnzeigeDaten })
         connect(anzeige, &TSchuetzenAnzeige::schuetzeGewaehlt, this, &TMainForm::SchuetzenDialogZeigen);
     connect(m_AuswertungsTab, &TAuswertungsTab::schuetzeGewaehlt, this, &TMainForm::SchuetzenDialogZeigen);
+    // Printing: the evaluation page's "Aus&druck" and the statistics window of a series.
+    connect(m_AuswertungsTab, &TAuswertungsTab::druckenGewaehlt, this,
+        [this] { AuswertungDrucken(DruckUmgebung(*this), Programmodus(), *m_Streifen, AktuelleScheibe()); });
+    m_SerienSeite->SetStatistikDruck(StatistikDruck(DruckUmgebung(*this)));
     setAcceptDrops(true);
     SetCSVAktiv(false);
     SchuetzeGeaendert();
@@ -403,6 +427,15 @@ void TMainForm::WettkampfAufbauen()
             ProgrammodusSetzen(Wettkampf);
     });
     connect(m_WettkampfSeite, &TWettkampfSeite::karteAnzeigen, this, &TMainForm::ArchivKarteOeffnen);
+    // A match's cards must all count under the same settings: changing them ends the match.
+    m_Datenquelle->SetEinstellungenErlaubt([this] {
+        if (!WettkampfLaeuft())
+            return true;
+        if (!m_Dienste->Frage(QString::fromUtf8("Änderungen der Einstellungen sind während eines Wettkampfs nicht möglich !\n"
+                                                "Möchten Sie den Wettkampf abbrechen und die Einstellungen ändern ?")))
+            return false;
+        return m_WettkampfSeite->Beenden() && !WettkampfLaeuft();
+    });
     connect(m_Intro, &TIntroSeite::wettkampfGewaehlt, this, [this] { PageControl1->setCurrentWidget(m_WettkampfSeite); });
     connect(m_WettkampfSeite, &TWettkampfSeite::wettkampfGeladen, this, [this] {
         // The loaded match's length is the competition kind now; a running one goes on in
@@ -460,6 +493,7 @@ void TMainForm::StatistikZeigen()
     try {
         auto statistik = TStatistikForm::AusArchiv(*m_Daten, zeilen, *m_Dienste, this);
         statistik->SetRingauswertung(m_Streifen->Einstellungen().RingAuswertung);
+        statistik->SetDruck(StatistikDruck(DruckUmgebung(*this)));
         m_Dienste->DialogAusfuehren(*statistik);
     } catch (const std::exception& e) {
         FehlerZeigen(Q(e.what()));
@@ -684,6 +718,8 @@ void TMainForm::SetCSVAktiv(bool aktiv)
     CSVImportAct->setEnabled(aktiv);
     CSVExportAct->setEnabled(aktiv);
     m_SchuetzeForm->SetCSVAktiv(aktiv);
+    if (m_ArchivSeite)
+        m_ArchivSeite->SetCSVAktiv(aktiv);
 }
 
 bool TMainForm::SchuetzenAblageErlaubt(QPoint punkt, const QObject* quelle, const QMimeData& daten) const
@@ -856,7 +892,9 @@ void TMainForm::Erstaktivierung()
         QFile datei(QString::fromStdString(fertig.string()));
         if (datei.open(QIODevice::WriteOnly | QIODevice::Truncate))
             datei.write(
-                ("RIQ setup done:" + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat) + "\n").toUtf8());
+                ("RIQ setup done:" + QLocale(QLocale::German).toString(QDate::currentDate(), QLocale::ShortFormat)
+                    + "\n")
+                    .toUtf8());
     }
 
     PageControl1->setCurrentWidget(m_Intro);
@@ -891,6 +929,7 @@ void TMainForm::Erstaktivierung()
         ScheibentypText(m_Streifen->Einstellungen().Typ),
         m_Streifen->ScheibenProScanIndex(),
         m_Streifen->Einstellungen().RingAuswertung == 0 ? 1 : 0,
+        true, // the scan area stored in Scheibe.ini stays
     };
     m_Streifen->Beobachter().Attach(m_Beobachter);
     m_Scanner->Attach(m_Beobachter);
@@ -913,7 +952,28 @@ void TMainForm::Erstaktivierung()
     m_Durchgang->SetzeSchussProScheibe(m_Streifen->Einstellungen().SchussProScheibe);
     BearbeitenZustandSetzen();
     NeueScheibe().Notify();
+    ExportPluginsLaden();
     PageControl1->setCurrentWidget(m_Intro);
+}
+
+void TMainForm::ExportPluginsLaden()
+{
+    m_ExportMenue = new TExportMenue(programFolder(), *m_Ablauf, *m_Daten,
+                                     [this]() -> const TSchuetze* { return m_AktuellerSchuetze.get(); }, *m_Dienste, this);
+    connect(m_ExportMenue, &TExportMenue::meldung, this, [this](const QString& text) { statusBar()->showMessage(text, 5000); });
+    connect(m_ArchivSeite, &TArchivSeite::csvExportGewuenscht, this,
+            [this] { m_ExportMenue->ArchivExport(m_ArchivSeite->Auswahl()); });
+    connect(m_ArchivSeite, &TArchivSeite::csvSetupGewuenscht, m_ExportMenue, &TExportMenue::ArchivSetup);
+    const bool csv = m_ExportMenue->Entdecken(*menuBar());
+    // The plug-ins' menu goes before "&Hilfe", where an operator looks for it.
+    for (QAction* eintrag : menuBar()->actions()) {
+        if (eintrag->text() == "&Hilfe") {
+            menuBar()->insertAction(eintrag, m_ExportMenue->RIQExport->menuAction());
+            break;
+        }
+    }
+    if (csv)
+        SetCSVAktiv(true);
 }
 
 void TMainForm::closeEvent(QCloseEvent* event)

@@ -35,7 +35,9 @@ class TBildanzeigeForm;
 class TDataModule1;
 class TDatenquelleSeite;
 class TDurchgang;
+class TExportMenue;
 class TFernsteuerung;
+class TInfoForm;
 class TIntroSeite;
 class TLigawettkampf;
 class TWettkampfBuchung;
@@ -117,6 +119,8 @@ public:
     // The processed-image window ("Originalbild") and the debug observer window (switch "DBG").
     TBildanzeigeForm& BildanzeigeForm() { return *m_BildanzeigeForm; }
     TObserverForm& ObserverForm() { return *m_ObserverForm; }
+    // The progress window "Treffersuche ..." shown while a module evaluates.
+    TInfoForm& InfoForm() { return *m_InfoForm; }
 
     // ---- the pages; each is the widget of its tab in PageControl1 ----
 
@@ -135,6 +139,8 @@ public:
     // "Serienauswertung" of the evaluation page.
     TSerienSeite& SerienSeite() { return *m_SerienSeite; }
     TSerienPanel& SerienPanel() { return *m_SerienPanel; }
+    // The export plug-ins: the menu "Export/Import", the automatic export, the archive's CSV.
+    TExportMenue& ExportMenue() { return *m_ExportMenue; }
     // The league match of the program folder and its page "Wett&kampf" (the tab
     // WettkampfTabSheet, shown in competition mode).
     TLigawettkampf& LigaWettkampf() { return *m_Wettkampf; }
@@ -271,6 +277,7 @@ private:
     void ScheibeGeaendert(TScheibe& scheibe);
     void FehlerZeigen(const QString& text);
     void SchussbildLaden();
+    void ExportPluginsLaden();
 
     std::vector<std::string> m_Argumente;
     std::unique_ptr<TQtFensterDienste> m_Dienste;
@@ -285,6 +292,7 @@ private:
     std::unique_ptr<TArchivEintragForm> m_ArchivEintragForm;
     std::unique_ptr<TBildanzeigeForm> m_BildanzeigeForm;
     std::unique_ptr<TObserverForm> m_ObserverForm;
+    TInfoForm* m_InfoForm = nullptr; // a child of the window
     std::shared_ptr<IObserver> m_Beobachter;
     // The optional shot-pattern evaluation; stays loaded until the program ends.
     SharedLibrary m_Schussbild;
@@ -307,6 +315,7 @@ private:
     TSchuetzenAnzeige* m_SchuetzenAnzeigeIntro = nullptr;
     TSchuetzenAnzeige* m_SchuetzenAnzeigeDaten = nullptr;
     bool m_CSVAktiv = false;
+    TExportMenue* m_ExportMenue = nullptr; // a child of the window
     std::unique_ptr<TLigawettkampf> m_Wettkampf;
     TWettkampfSeite* m_WettkampfSeite = nullptr; // deleted before the match it shows
     std::unique_ptr<TWettkampfBuchung> m_WettkampfBuchung;

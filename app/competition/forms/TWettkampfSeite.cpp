@@ -1,6 +1,7 @@
 #include "TWettkampfSeite.h"
 
 #include "AppLog.h"
+#include "BerichtDrucken.h"
 #include "IObserver.h"
 #include "ProgramFolder.h"
 #include "TAuswertungsAblauf.h"
@@ -12,6 +13,7 @@
 #include "TTrefferKorrekturForm.h"
 #include "TWettkampfGitter.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QEvent>
 #include <QGridLayout>
@@ -178,6 +180,13 @@ void TWettkampfSeite::Aufbauen()
     WettkampfladenButton = Knopf("Wettkampf laden", "WettkampfladenButton", this);
     knoepfe->addWidget(StartWettkampfBitBtn);
     knoepfe->addWidget(WettkampfladenButton);
+    knoepfe->addSpacing(12);
+    BitBtn14 = Knopf("Aus&druck", "BitBtn14", this);
+    VorschauCheckBox = new QCheckBox("Vorschau", this);
+    VorschauCheckBox->setObjectName("VorschauCheckBox");
+    VorschauCheckBox->setChecked(true);
+    knoepfe->addWidget(BitBtn14);
+    knoepfe->addWidget(VorschauCheckBox);
     knoepfe->addStretch();
     unten->addLayout(knoepfe);
 
@@ -213,6 +222,9 @@ void TWettkampfSeite::Aufbauen()
 
     connect(StartWettkampfBitBtn, &QPushButton::clicked, this, &TWettkampfSeite::StartWettkampfBitBtnClick);
     connect(WettkampfladenButton, &QPushButton::clicked, this, &TWettkampfSeite::WettkampfladenButtonClick);
+    connect(BitBtn14, &QPushButton::clicked, this, [this] {
+        WettkampfBerichtDrucken(m_Dienste, m_Wettkampf, m_RingModus, m_SchussProScheibe, VorschauCheckBox->isChecked());
+    });
 }
 
 QWidget* TWettkampfSeite::MannschaftAufbauen(int t)

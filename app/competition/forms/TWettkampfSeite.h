@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+class QCheckBox;
 class QLabel;
 class QMenu;
 class QPlainTextEdit;
@@ -127,6 +128,8 @@ public:
     QPushButton* SaveM2BitBtn = nullptr;
     QPushButton* StartWettkampfBitBtn = nullptr;
     QPushButton* WettkampfladenButton = nullptr;
+    QPushButton* BitBtn14 = nullptr; // "Aus&druck": the match sheet
+    QCheckBox* VorschauCheckBox = nullptr; // "Vorschau" before printing
     QLabel* BlinkLabel = nullptr; // "Bitte Schütze auswählen"
     QTimer* BlinkTimer = nullptr;
     QLabel* BeschreibungLabel = nullptr;

@@ -5,6 +5,8 @@
 
 #include "FensterTestHilfe.h"
 
+#include "Befehl.h"
+
 #include "IniFile.h"
 #include "TDataModule1.h"
 #include "TDbfTable.h"
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QCheckBox>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -435,6 +438,16 @@ TEST_F(WettkampfFenster, ATieGoesIntoTheShootOffAndAManualEntryDecidesIt)
     EXPECT_EQ(dienste->von("Fehler").back(), "Dieser Schütze hat das Stechen bereits beendet !");
     seite().SchuetzeWaehlen(2, 0);
     EXPECT_EQ(dienste->von("Fehler").back(), "Dieser Schütze (Bernd Berger) hat das Stechen bereits beendet !");
+
+    // "Aus&druck" without "Vorschau" and without a printer: the match sheet as PDF.
+    seite().VorschauCheckBox->setChecked(false);
+    const fs::path pdf = ordner.pfad() / "liga.pdf";
+    dienste->dateien.push_back(QString::fromStdString(pdf.string()));
+    seite().BitBtn14->click();
+    ASSERT_TRUE(fs::exists(pdf));
+    const auto text = riq::test::befehlAusfuehren("pdftotext -layout '" + pdf.string() + "' -");
+    EXPECT_NE(text.ausgabe.find("Liga-Wettkampf"), std::string::npos) << text.ausgabe;
+    EXPECT_NE(text.ausgabe.find("Adler Anna"), std::string::npos);
 
     // The current file carries the shoot-off: loaded again, the pair is back in its row.
     TLigawettkampf kopie(ordner.pfad());
