@@ -13,19 +13,6 @@
 
 using namespace riq;
 
-namespace {
-
-std::vector<std::string> Zeilen(const std::filesystem::path& datei)
-{
-    std::ifstream in(datei, std::ios::binary);
-    std::vector<std::string> zeilen;
-    for (std::string zeile; std::getline(in, zeile);)
-        zeilen.push_back(zeile);
-    return zeilen;
-}
-
-} // namespace
-
 TEST(RiqcliExport, EveryCardOfEveryPictureGoesToTheCsvFile)
 {
     test::TempDir ordner;
@@ -46,7 +33,7 @@ TEST(RiqcliExport, EveryCardOfEveryPictureGoesToTheCsvFile)
 
     std::ofstream(ordner / "RIQExCSV.ini") << "[ExportOn]\nValue=1\n";
     EXPECT_EQ(lauf().status, 0);
-    const std::vector<std::string> zeilen = Zeilen(ordner / "tmp");
+    const std::vector<std::string> zeilen = test::readLines(ordner / "tmp");
     ASSERT_EQ(zeilen.size(), 3u); // the header and one line per picture
     EXPECT_NE(zeilen[1].find(",-1,,,,1,0,0,4,"), std::string::npos) << zeilen[1];
 }

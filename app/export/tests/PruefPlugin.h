@@ -1,26 +1,14 @@
 #pragma once
 
-// What the tests' plug-in (plugin/RIQExPruef.cpp) keeps of its calls, in its own layout.
+// The record of the tests' plug-in (plugin/RIQExPruef.cpp), reached through a handle of its own.
 
+#include "PruefDaten.h"
 #include "RIQExport.h"
 #include "TRIQExporter.h"
 
 #include <vector>
 
 namespace riq::test {
-
-struct TPruefDaten {
-    int32_t Aufrufe = 0;
-    int32_t Index = 0;
-    int32_t ScheibenOID = 0;
-    int32_t SchuetzenOID = 0;
-    bool MitScheibe = false;
-    bool MitSchuetze = false;
-    TRIQExScheibe Scheibe {};
-    TRIQExSchuetze Schuetze {};
-    TRIQExGetScheibe GetScheibe = nullptr;
-    TRIQExGetSchuetze GetSchuetze = nullptr;
-};
 
 inline TPruefDaten& PruefDaten(const TRIQExporter& exporter)
 {

@@ -72,15 +72,6 @@ protected:
         return PdfSeiten(pdf);
     }
 
-    // The line (blanks folded) holding the heading of card n, and the index of that line.
-    static std::string ZeileMit(const std::vector<std::string>& zeilen, const std::string& text)
-    {
-        for (const auto& z : zeilen)
-            if (z.find(text) != std::string::npos)
-                return z;
-        return {};
-    }
-
     TempDir ordner;
     TDruckForm bericht;
     TSchuetze aktueller;

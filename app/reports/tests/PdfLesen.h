@@ -71,4 +71,13 @@ inline int Anzahl(const std::string& text, const std::string& muster)
     return n;
 }
 
+// The first line holding the text; empty when none does.
+inline std::string ZeileMit(const std::vector<std::string>& zeilen, const std::string& text)
+{
+    for (const auto& z : zeilen)
+        if (z.find(text) != std::string::npos)
+            return z;
+    return {};
+}
+
 } // namespace riq::test

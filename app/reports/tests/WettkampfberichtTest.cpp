@@ -56,14 +56,6 @@ protected:
         return PdfSeiten(pdf);
     }
 
-    static std::string ZeileMit(const std::vector<std::string>& zeilen, const std::string& text)
-    {
-        for (const auto& z : zeilen)
-            if (z.find(text) != std::string::npos)
-                return z;
-        return {};
-    }
-
     TempDir ordner;
     TLigawettkampf w { ordner.path() };
     TWettKampfausdruckForm bericht { w };

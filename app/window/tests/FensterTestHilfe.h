@@ -10,8 +10,11 @@
 #include "TargetGenerator.h"
 #include "TempDir.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QLineEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include <deque>
@@ -149,6 +152,22 @@ inline void lpKarte(const std::filesystem::path& datei, int treffer, uint64_t se
     const auto gesichert = savePictureFile(karte.picture, datei);
     if (!gesichert.error.empty())
         throw std::runtime_error(gesichert.error);
+}
+
+// Answers the scanner module's scan dialog with this picture file, which SANE's pnm device then
+// reads, every 20 ms while the timer lives.
+inline void scanDateiEingeben(QTimer& eingabe, const QString& ppm)
+{
+    QObject::connect(&eingabe, &QTimer::timeout, [ppm] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        if (auto* datei = dialog->findChild<QLineEdit*>("filename")) {
+            datei->setText(ppm);
+            dialog->accept();
+        }
+    });
+    eingabe.start(20);
 }
 
 // Saves the widget at 1280 × 800 into the test folder's "screenshots" and returns the path.

@@ -34,16 +34,7 @@ TEST(ScannerProbe, Karte)
         GTEST_SKIP() << "only in the probe copy";
     const QString ppm = QString::fromStdString((programFolder() / "karte.ppm").string());
     QTimer eingabe;
-    QObject::connect(&eingabe, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        if (auto* datei = dialog->findChild<QLineEdit*>("filename")) {
-            datei->setText(ppm);
-            dialog->accept();
-        }
-    });
-    eingabe.start(20);
+    test::scanDateiEingeben(eingabe, ppm);
 
     auto eigene = std::make_unique<TestDienste>();
     TestDienste& dienste = *eigene;

@@ -123,16 +123,7 @@ TEST(FortschrittProbe, SchraegerStreifen)
         GTEST_SKIP() << "only in the probe copy";
     const QString ppm = QString::fromStdString((programFolder() / "streifen.ppm").string());
     QTimer eingabe;
-    QObject::connect(&eingabe, &QTimer::timeout, [&] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        if (auto* datei = dialog->findChild<QLineEdit*>("filename")) {
-            datei->setText(ppm);
-            dialog->accept();
-        }
-    });
-    eingabe.start(20);
+    test::scanDateiEingeben(eingabe, ppm);
     test::Fenster f;
     TMainForm& form = *f.form;
     form.DatenquelleSeite().SetQuellenIndex(1); // "Scanner"

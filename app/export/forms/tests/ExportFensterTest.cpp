@@ -11,6 +11,7 @@
 #include "TSchuetze.h"
 #include "TScheibe.h"
 #include "TZielStreifen.h"
+#include "TempDir.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -28,15 +29,6 @@
 using namespace riq;
 
 namespace {
-
-std::vector<std::string> Zeilen(const std::filesystem::path& datei)
-{
-    std::ifstream in(datei, std::ios::binary);
-    std::vector<std::string> zeilen;
-    for (std::string zeile; std::getline(in, zeile);)
-        zeilen.push_back(zeile.substr(0, zeile.size() - (zeile.ends_with('\r') ? 1 : 0)));
-    return zeilen;
-}
 
 QMenu* Untermenue(QMenu& menue, const QString& titel)
 {
@@ -74,7 +66,7 @@ TEST(ExportFenster, PluginsMenuAndTheCsvFileOfAnEvening)
     form.SetVorgabedatei(ordner.datei("karte.bmp"));
     form.neueScheibeAction();
     ASSERT_EQ(form.Streifen().Items(0)->Schuesse().Count(), 10);
-    std::vector<std::string> zeilen = Zeilen(ordner.pfad() / "tmp");
+    std::vector<std::string> zeilen = test::readLines(ordner.pfad() / "tmp");
     ASSERT_EQ(zeilen.size(), 2u);
     EXPECT_TRUE(zeilen[0].starts_with("Datum,Zeit,"));
     EXPECT_TRUE(zeilen[1].find(",-1,,,,1,") != std::string::npos) << zeilen[1]; // no shooter, LP
@@ -84,7 +76,7 @@ TEST(ExportFenster, PluginsMenuAndTheCsvFileOfAnEvening)
     for (QAction* a : csv->actions())
         if (a->text() == "CSV-Export")
             a->trigger();
-    zeilen = Zeilen(ordner.pfad() / "tmp");
+    zeilen = test::readLines(ordner.pfad() / "tmp");
     ASSERT_EQ(zeilen.size(), 3u);
     // The same card, but asked for by the plug-in: outside pass mode no series is active (-1).
     EXPECT_EQ(zeilen[2].substr(zeilen[2].find(",-1,")), std::regex_replace(zeilen[1].substr(zeilen[1].find(",-1,")), std::regex("^(,-1,,,,1,0,)0,"), "$1-1,"));
@@ -107,7 +99,7 @@ TEST(ExportFenster, PluginsMenuAndTheCsvFileOfAnEvening)
     ASSERT_EQ(seite.Auswahl().size(), 1u);
     ASSERT_TRUE(seite.BitBtn22->isEnabled());
     QTest::mouseClick(seite.BitBtn22, Qt::LeftButton);
-    zeilen = Zeilen(ordner.pfad() / "tmp");
+    zeilen = test::readLines(ordner.pfad() / "tmp");
     ASSERT_EQ(zeilen.size(), 4u);
     EXPECT_TRUE(zeilen[3].find(",Anna,M\xFCller,,1," + std::to_string(karte.OID()) + ",-1,1,9,0,")
                 != std::string::npos)

@@ -2,24 +2,14 @@
 // byte for byte and call the host's callbacks itself. Built a second time without
 // callExportFct (RIQEX_OHNE_CALL) to stand for a plug-in that lacks it.
 
+#include "PruefDaten.h"
 #include "RIQExport.h"
 
 #include <cstring>
 
 namespace {
 
-struct TPruefDaten {
-    int32_t Aufrufe = 0;
-    int32_t Index = 0;
-    int32_t ScheibenOID = 0;
-    int32_t SchuetzenOID = 0;
-    bool MitScheibe = false;
-    bool MitSchuetze = false;
-    TRIQExScheibe Scheibe {};
-    TRIQExSchuetze Schuetze {};
-    TRIQExGetScheibe GetScheibe = nullptr;
-    TRIQExGetSchuetze GetSchuetze = nullptr;
-};
+using riq::test::TPruefDaten;
 
 TPruefDaten g_Daten;
 
