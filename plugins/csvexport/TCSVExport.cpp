@@ -263,7 +263,9 @@ int TCSVExport::Exportieren(int32_t scheibenOID, int32_t schuetzenOID, TRIQExSch
     paar("Scheibe.ID", std::to_string(scheibe->OID));
     paar("Serie", std::to_string(scheibe->Serie));
     paar("Schussanzahl", std::to_string(scheibe->Schussanzahl));
-    const int anzahl = std::clamp<int32_t>(scheibe->Schussanzahl, 0, static_cast<int32_t>(std::size(scheibe->Ringe)));
+    // A copy first: the record is packed, and std::clamp binds references.
+    const int32_t schussanzahl = scheibe->Schussanzahl;
+    const int anzahl = std::clamp<int32_t>(schussanzahl, 0, static_cast<int32_t>(std::size(scheibe->Ringe)));
     for (int i = 0; i < 10; ++i)
         paar("Schuss " + std::to_string(i + 1),
              i < anzahl ? SchussWert(scheibe->Ringe[i], scheibe->Einstellungen.RingAuswertung) : "0");

@@ -89,15 +89,15 @@ TEST(ExportRecords, ShooterRecordAndFewShots)
     EXPECT_EQ(Lesen<char>(roh, 166 + 1 + 4), 0);
 
     const TRIQExSchuetze keiner = SchuetzenRecord(nullptr);
-    EXPECT_EQ(keiner.OID, -1);
+    EXPECT_EQ(+keiner.OID, -1);
     EXPECT_EQ(keiner.Name.Laenge, 0);
 
     TScheibe karte(1);
     karte.NeuerSchuss("", false, 0, 9.4);
     const TRIQExScheibe wenige = ScheibenRecord(karte, tAuswertungsDaten {}, 0);
-    EXPECT_EQ(wenige.Schussanzahl, 1);
-    EXPECT_DOUBLE_EQ(wenige.Ringe[0], 9.4);
-    EXPECT_EQ(wenige.Ringe[1], 0.0);
+    EXPECT_EQ(+wenige.Schussanzahl, 1);
+    EXPECT_DOUBLE_EQ(+wenige.Ringe[0], 9.4);
+    EXPECT_EQ(+wenige.Ringe[1], 0.0);
 }
 
 TEST(ExportHost, DiscoversLoadsAndCallsPlugins)
@@ -158,11 +158,11 @@ TEST(ExportHost, DiscoversLoadsAndCallsPlugins)
     TRIQExScheibe geholt {};
     daten.GetScheibe(9, &geholt);
     EXPECT_EQ(wirt.gefragt, 9);
-    EXPECT_EQ(geholt.OID, 77);
+    EXPECT_EQ(+geholt.OID, 77);
     TRIQExSchuetze geholterSchuetze {};
     daten.GetSchuetze(-1, &geholterSchuetze);
     EXPECT_EQ(TextAusFeld(geholterSchuetze.Name), "Müller");
     SetExportWirt(nullptr);
     daten.GetScheibe(9, &geholt);
-    EXPECT_EQ(geholt.OID, -1);
+    EXPECT_EQ(+geholt.OID, -1);
 }

@@ -62,10 +62,10 @@ TEST_F(Export, EveryEvaluatedCardGoesToThePluginWithTheCurrentShooter)
     ablauf->NeueScheibeAusfuehren(true);
     ASSERT_EQ(daten().Aufrufe, vorher + 1);
     EXPECT_EQ(daten().Index, -1);
-    EXPECT_EQ(daten().Scheibe.Schussanzahl, 3);
-    EXPECT_DOUBLE_EQ(daten().Scheibe.Ringe[2], streifen.Items(0)->Schuesse().Items(2).Ring());
-    EXPECT_EQ(daten().Scheibe.Serie, 0);
-    EXPECT_EQ(daten().Scheibe.Einstellungen.Typ, stLP);
+    EXPECT_EQ(+daten().Scheibe.Schussanzahl, 3);
+    EXPECT_DOUBLE_EQ(+daten().Scheibe.Ringe[2], streifen.Items(0)->Schuesse().Items(2).Ring());
+    EXPECT_EQ(+daten().Scheibe.Serie, 0);
+    EXPECT_EQ(+daten().Scheibe.Einstellungen.Typ, stLP);
     EXPECT_EQ(daten().SchuetzenOID, 8);
     EXPECT_EQ(TextAusFeld(daten().Schuetze.Name), "Tell");
 
@@ -74,13 +74,13 @@ TEST_F(Export, EveryEvaluatedCardGoesToThePluginWithTheCurrentShooter)
     ASSERT_TRUE(ablauf->IstStreifenGesamt(ablauf->AktuelleScheibe()));
     schritt->Exportieren();
     EXPECT_EQ(daten().Aufrufe, vorher + 2);
-    EXPECT_EQ(daten().Scheibe.Schussanzahl, 3);
+    EXPECT_EQ(+daten().Scheibe.Schussanzahl, 3);
 
     // The callback answers the card on show; outside pass mode no series is active.
     TRIQExScheibe geholt {};
     daten().GetScheibe(-1, &geholt);
-    EXPECT_EQ(geholt.Schussanzahl, 3);
-    EXPECT_EQ(geholt.Serie, -1);
+    EXPECT_EQ(+geholt.Schussanzahl, 3);
+    EXPECT_EQ(+geholt.Serie, -1);
 }
 
 TEST_F(Export, PassModeGivesTheSeriesNumberAndALeagueMatchExportsNothing)
@@ -91,7 +91,7 @@ TEST_F(Export, PassModeGivesTheSeriesNumberAndALeagueMatchExportsNothing)
     ablauf->SetDurchgang(&durchgang);
     ablauf->SetProgrammodus(TAuswertungsAblauf::Durchgang);
     ablauf->NeueScheibeAusfuehren(true);
-    EXPECT_EQ(daten().Scheibe.Serie, 1);
+    EXPECT_EQ(+daten().Scheibe.Serie, 1);
 
     ablauf->SetDurchgang(nullptr);
     ablauf->SetProgrammodus(TAuswertungsAblauf::Wettkampf);
