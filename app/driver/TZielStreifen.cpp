@@ -217,6 +217,7 @@ TDurchschnittsScheibe& TZielStreifen::Durchschnittsscheibe()
             kopie->SetHervorgehoben(quelle.Hervorgehoben());
             if (quelle.AbstandGemessen())
                 kopie->SetAbstandMm(quelle.AbstandMm());
+            kopie->SetNachmessung(quelle.Nachmessung());
             gesamt.Schuesse().Add(std::move(kopie));
         }
     }

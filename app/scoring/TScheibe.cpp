@@ -88,6 +88,15 @@ double TScheibe::BesterTeiler() const
     return bester;
 }
 
+std::optional<double> TScheibe::KleinsteGuete() const
+{
+    std::optional<double> kleinste;
+    for (const TSchuss& s : m_Schuesse.Schuesse())
+        if (const auto& n = s.Nachmessung())
+            kleinste = std::min(kleinste.value_or(n->Guete), n->Guete);
+    return kleinste;
+}
+
 double TScheibe::Summe(int ringAuswertung) const
 {
     double summe = 0;

@@ -8,6 +8,26 @@
 
 namespace riq {
 
+// A hit measured again on the picture: the hole's round edge fitted at sub-pixel precision,
+// starting from where the evaluation module put it. Angle and distance are in the same frame
+// as the shot's own (TSchuss::Winkel, TSchuss::AbstandMm), so taking them over is a plain
+// correction of the shot.
+struct TNachmessung {
+    // Decimal ring value of the re-measured centre, scored as the module's distance is.
+    double Ring = 0;
+    // Degrees, clockwise from straight up.
+    double Winkel = 0;
+    // Hole centre to target centre.
+    double AbstandMm = 0;
+    // How far the re-measured centre lies from the module's.
+    double VerschiebungMm = 0;
+    // How sure the fit is, from 0 (no edge found) to 1 (a sharp, round edge all around).
+    double Guete = 0;
+};
+
+// Below this confidence a hit wants the operator's look, as a borderline hit does.
+inline constexpr double NachmessGueteSchwelle = 0.5;
+
 // One shot on one target card, kept in polar form: its decimal ring value and its direction.
 // Its position on a drawn target is always rebuilt from these two numbers; the only position a
 // shot carries is where it was last drawn (BildPos). A shot an evaluation module found also
@@ -35,6 +55,12 @@ public:
     double AbstandMm() const { return m_AbstandMm.value_or(0); }
     bool AbstandGemessen() const { return m_AbstandMm.has_value(); }
     void SetAbstandMm(std::optional<double> abstandMm) { m_AbstandMm = abstandMm; }
+
+    // The re-measurement of a hit an evaluation module found; nothing for a shot set by hand,
+    // read from the archive or moved (whoever moves a measured shot clears it). Kept beside
+    // the shot's own values, which it changes only when someone takes it over.
+    const std::optional<TNachmessung>& Nachmessung() const { return m_Nachmessung; }
+    void SetNachmessung(std::optional<TNachmessung> nachmessung) { m_Nachmessung = nachmessung; }
 
     // Still waiting for the operator's confirmation; only copied, never set by an evaluation.
     bool Unbestaetigt() const { return m_Unbestaetigt; }
@@ -74,6 +100,7 @@ private:
     double m_Winkel = 0;
     std::string m_Kommentar;
     std::optional<double> m_AbstandMm;
+    std::optional<TNachmessung> m_Nachmessung;
     bool m_Unbestaetigt = false;
     bool m_ZumVerschieben = false;
     bool m_Hervorgehoben = false;

@@ -67,6 +67,7 @@ std::unique_ptr<TSchuss> TSchussListe::Kopie(const TSchuss& quelle, bool korrigi
     kopie->SetUnbestaetigt(quelle.Unbestaetigt());
     if (quelle.AbstandGemessen())
         kopie->SetAbstandMm(quelle.AbstandMm());
+    kopie->SetNachmessung(quelle.Nachmessung());
     kopie->SetKorrigiert(korrigiert);
     return kopie;
 }
