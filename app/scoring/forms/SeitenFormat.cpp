@@ -1,6 +1,7 @@
 #include "SeitenFormat.h"
 
 #include "AuswertungsDaten.h"
+#include "TSchuss.h"
 
 #include <QLocale>
 
@@ -21,6 +22,17 @@ QString ZahlText(const char* format, double wert)
 QString SummenText(double summe, int ringAuswertung)
 {
     return ZahlText(ringAuswertung == raGanzeRinge ? "%.0f" : "%.1f", summe);
+}
+
+QString NachmessText(const TNachmessung& nachmessung)
+{
+    return "nachgemessen: " + ZahlText("%.2f", nachmessung.Ring) + " (" + ZahlText("%.2f", nachmessung.VerschiebungMm)
+        + " mm verschoben, Güte " + ZahlText("%.2f", nachmessung.Guete) + ")";
+}
+
+QString UnsicherText(double guete)
+{
+    return "Treffer unsicher (Güte " + ZahlText("%.2f", guete) + ") – bitte prüfen";
 }
 
 std::optional<double> EingabeZahl(const QString& text)

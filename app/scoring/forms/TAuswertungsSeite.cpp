@@ -58,10 +58,43 @@ bool GehoertZu(const TScheibe& scheibe, const TSchuss* schuss)
     return false;
 }
 
-// The colour a shot is drawn in when it is not selected, as the full drawing does.
+// A hit whose re-measurement found no clean edge: the operator should look at it as at a
+// borderline hit. Only the page shows it so; the shot's own flags stay as the module set them.
+bool Unsicher(const TSchuss& schuss)
+{
+    const auto& nachmessung = schuss.Nachmessung();
+    return nachmessung && nachmessung->Guete < NachmessGueteSchwelle;
+}
+
+bool KarteUnsicher(const TScheibe& scheibe, double& guete)
+{
+    const std::optional<double> kleinste = scheibe.KleinsteGuete();
+    if (!kleinste || !(*kleinste < NachmessGueteSchwelle))
+        return false;
+    guete = *kleinste;
+    return true;
+}
+
+// The image hint of a selected shot: the borderline note, what the re-measurement found, and a
+// request to look when it is unsure. Empty for a plain hit.
+QString BildHinweisVon(const TSchuss& schuss)
+{
+    QStringList zeilen;
+    if (schuss.Grenzwertig())
+        zeilen << "grenzwertiger Schuss !";
+    if (const auto& nachmessung = schuss.Nachmessung()) {
+        zeilen << NachmessText(*nachmessung);
+        if (Unsicher(schuss))
+            zeilen << "unsicherer Treffer – bitte prüfen !";
+    }
+    return zeilen.join('\n');
+}
+
+// The colour a shot is drawn in when it is not selected, as the full drawing does, with unsure
+// hits in the borderline colour.
 TColor NormaleFarbe(const TSchuss& schuss)
 {
-    return schuss.Grenzwertig() ? clGelb : clRot;
+    return schuss.Grenzwertig() || Unsicher(schuss) ? clGelb : clRot;
 }
 
 // The height inside the scroll box's frame: a target fitted to it needs no scroll bar.
@@ -90,6 +123,7 @@ struct TAuswertungsSeite::Impl {
     QFrame* ueberschriftPanel = nullptr;
     QFrame* neueScheibePanel = nullptr;
     QFrame* werkzeugPanel = nullptr;
+    QLabel* unsicherLabel = nullptr;
     QScrollArea* scrollBox = nullptr;
     TScheibenBild* bild = nullptr;
     TTrefferTabelle* tabelle = nullptr;
@@ -176,6 +210,13 @@ TAuswertungsSeite::TAuswertungsSeite(QWidget* parent)
     knopf("Zoom −", "zoom out", &TAuswertungsSeite::ZoomOut)->setObjectName("ZoomOut");
     knopf("1:1", "fester Zoom", &TAuswertungsSeite::ZoomFest)->setObjectName("ZoomFest");
     wLayout->addStretch(1);
+    // A card with an unsure hit says so above the target, in the borderline colour, so the
+    // operator looks before archiving.
+    m->unsicherLabel = new QLabel(m->werkzeugPanel);
+    m->unsicherLabel->setObjectName("UnsicherLabel");
+    m->unsicherLabel->setStyleSheet("QLabel { background-color: #ffff00; color: black; padding: 1px 6px; }");
+    m->unsicherLabel->hide();
+    wLayout->addWidget(m->unsicherLabel);
     links->addWidget(m->werkzeugPanel);
 
     m->scrollBox = new QScrollArea(this);
@@ -343,6 +384,13 @@ void TAuswertungsSeite::Aktualisieren()
         text << QString::fromStdString(zeile);
     m->memo->setPlainText(text.join('\n'));
     m->tabelle->Fuellen(scheibe, m->ringauswertung);
+    double guete = 0;
+    if (scheibe && KarteUnsicher(*scheibe, guete)) {
+        m->unsicherLabel->setText(UnsicherText(guete));
+        m->unsicherLabel->show();
+    } else {
+        m->unsicherLabel->hide();
+    }
     Neuzeichnen();
     if (scheibe)
         emit statusGeaendert(QString::fromStdString(scheibe->TrefferText(m->ringauswertung)),
@@ -362,6 +410,9 @@ void TAuswertungsSeite::Neuzeichnen()
     const long seite = std::lround(durchmesser * m->massstab);
     m->bild->SetBildGroesse(static_cast<int>(std::clamp(seite, 1L, long(GroessteBildseite))));
     Zeichnen(*scheibe, m->bild->Bild(), m->massstab);
+    for (TSchuss& schuss : scheibe->Schuesse().Schuesse())
+        if (!schuss.Grenzwertig() && Unsicher(schuss))
+            ZeichneTreffer(*scheibe, schuss, clGelb);
     if (TSchuss* auswahl = m->GueltigeAuswahl())
         ZeichneTreffer(*scheibe, *auswahl, clLimette);
     m->bild->update();
@@ -457,7 +508,7 @@ void TAuswertungsSeite::SchussWaehlen(TSchuss* schuss)
             ZeichneTreffer(*scheibe, *schuss, clLimette);
         m->ringLabel->setText("Ring: " + QString::fromStdString(schuss->RingText(m->ringauswertung)));
         m->teilerLabel->setText("Teiler: " + ZahlText("%3.1f", scheibe->Teiler(*schuss)));
-        m->bild->setToolTip(schuss->Grenzwertig() ? "grenzwertiger Schuss !" : QString());
+        m->bild->setToolTip(BildHinweisVon(*schuss));
     } else {
         TeilerPanelLeeren();
     }
@@ -475,6 +526,8 @@ void TAuswertungsSeite::SchussWaehlen(TSchuss* schuss)
             text += ZahlText("%3.1f", std::trunc(schuss->Ring() * 10) / 10);
             if (!schuss->Kommentar().empty())
                 text += "\n" + QString::fromStdString(schuss->Kommentar());
+            if (const auto& nachmessung = schuss->Nachmessung())
+                text += "\n" + NachmessText(*nachmessung);
             const QPoint p = m->bild->mapToGlobal(QPoint(pos.x, pos.y));
             const int umbrueche = static_cast<int>(text.count('\n'));
             m->hinweis->Zeigen(

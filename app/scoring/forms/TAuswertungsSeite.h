@@ -22,7 +22,8 @@ class TStdMode;
 // The evaluation page "Aus&wertung": the drawn target in its scroll box with zoom, the hit table
 // "Ring"/"Treffer"/"Punkte", the "Ring:"/"Teiler:" labels, the information memo, the caption
 // above the target, the multi-target panel with its target buttons, hovering and selecting a
-// shot with its hint window. The page shows a target; it never owns one. Which target is shown,
+// shot with its hint window. A card whose re-measured hits include an unsure one is marked for
+// a look: a note above the target, those hits drawn in the borderline colour. The page shows a target; it never owns one. Which target is shown,
 // the archive button and the observers are the main window's business: it calls in here.
 class TAuswertungsSeite : public QWidget {
     Q_OBJECT
@@ -81,7 +82,7 @@ public:
     void SetMehrfachPanel(bool sichtbar, int anzahl);
     // Refreshes the target buttons from the sheet: green with hint "Punkte:" + sum + ", Schuss: "
     // + count, red with the help cursor when the count differs from the shots per target; the
-    // chosen tag shows pressed with a black border.
+    // chosen tag shows pressed with a black border; yellow for a card with an unsure hit.
     void ZielKnoepfeAktualisieren(const TZielStreifen& streifen);
     // Every button green with an empty hint (start-up).
     void ZielKnoepfeZuruecksetzen();
@@ -101,7 +102,9 @@ public:
     QString RingText() const;
     QString TeilerText() const;
     QString MemoText() const;
-    // The image hint of the target ("grenzwertiger Schuss !" or empty).
+    // The image hint of the selected shot: "grenzwertiger Schuss !" for a borderline hit, the
+    // re-measurement ("nachgemessen: ...") and, when that is unsure, a request to look; one
+    // line each, empty for a plain hit.
     QString BildHinweis() const;
     // Whether "verschieben"/"löschen" (a shot is selected) and "Bestätigen" (the selected shot
     // is unconfirmed or borderline) may be enabled.

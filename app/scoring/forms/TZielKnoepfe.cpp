@@ -1,6 +1,8 @@
 #include "TZielKnoepfe.h"
 
 #include "NumberText.h"
+#include "SeitenFormat.h"
+#include "TSchuss.h"
 #include "TZielStreifen.h"
 
 #include <QGridLayout>
@@ -171,11 +173,18 @@ void TZielKnoepfe::Aktualisieren(const TZielStreifen& streifen)
             continue;
         const int schuesse = scheibe->Schuesse().Count();
         const bool falsch = schuesse != soll;
-        Faerben(*knopf, falsch ? clRot : clLimette, knopf->property(RahmenEigenschaft).toBool());
-        knopf->setCursor(falsch ? Qt::WhatsThisCursor : Qt::ArrowCursor);
+        // An unsure hit wants a look as a borderline hit does; a wrong count is the louder
+        // alarm and keeps its red.
+        const std::optional<double> guete = scheibe->KleinsteGuete();
+        const bool unsicher = guete && *guete < NachmessGueteSchwelle;
+        Faerben(*knopf, falsch ? clRot : unsicher ? clGelb : clLimette, knopf->property(RahmenEigenschaft).toBool());
+        knopf->setCursor(falsch || unsicher ? Qt::WhatsThisCursor : Qt::ArrowCursor);
         knopf->setChecked(k == m_gewaehlt);
-        knopf->setToolTip(QString::fromStdString(
-            "Punkte:" + FloatToStr(scheibe->Summe(modus)) + ", Schuss: " + std::to_string(schuesse)));
+        QString hinweis = QString::fromStdString(
+            "Punkte:" + FloatToStr(scheibe->Summe(modus)) + ", Schuss: " + std::to_string(schuesse));
+        if (unsicher)
+            hinweis += "\n" + UnsicherText(*guete);
+        knopf->setToolTip(hinweis);
     }
 }
 

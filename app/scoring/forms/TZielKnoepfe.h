@@ -26,7 +26,8 @@ public:
     // Sizes the button area to anzahl / 5 rows (at least one) of button height + 2 pixels.
     void SetAnzahl(int anzahl);
     // Green buttons with "Punkte:"/"Schuss:" hints for the sheet's targets; red with the help
-    // cursor where the shot count differs from the sheet's shots per target.
+    // cursor where the shot count differs from the sheet's shots per target; otherwise yellow
+    // with the help cursor and a second hint line where a hit's re-measurement is unsure.
     void Aktualisieren(const TZielStreifen& streifen);
     // Every button green, default cursor, no hint.
     void Zuruecksetzen();

@@ -1,5 +1,6 @@
 #include "NumericLocale.h"
 #include "QtDruck.h"
+#include "SeitenFormat.h"
 #include "TAuswertungsSeite.h"
 #include "THinweisFenster.h"
 #include "TScheibe.h"
@@ -11,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -286,6 +288,81 @@ TEST_F(SeiteTest, HoverSelectsTheNearestShotOrShowsThePosition)
     EXPECT_EQ(seite.TeilerText(), QString::asprintf("Teiler: %3.1f", TScheibe::TeilerAusVektor(v)));
     EXPECT_NE(seite.TeilerText(), "Teiler: 0.0");
     EXPECT_EQ(seite.RingText(), QString::asprintf("Ring: %3.1f", scheibe->RingwertAusVektor(v, false)));
+}
+
+// ---- re-measurement ----
+
+TNachmessung Nachmessung(double ring, double verschiebung, double guete)
+{
+    return TNachmessung { ring, 45, 10, verschiebung, guete };
+}
+
+struct NachmessFall {
+    const char* locale;
+    const char* zeile;
+};
+
+class NachmessHinweisTest : public SeiteTest, public ::testing::WithParamInterface<NachmessFall> { };
+
+// The hit's hint tells what the re-measurement found; a hit without one keeps its old hint.
+TEST_P(NachmessHinweisTest, HintShowsTheReMeasuredRingShiftAndConfidence)
+{
+    test::NumericLocale locale(GetParam().locale);
+    auto scheibe = Scheibe(1, { { 9.78, 45, true }, { 10.3, 200 } });
+    TSchuss& grenz = scheibe->Schuesse().Items(0);
+    grenz.SetNachmessung(Nachmessung(9.87, 0.12, 0.93));
+    seite.ZeigeScheibe(scheibe.get());
+
+    seite.SchussWaehlen(&grenz);
+    const QString zeile = QString::fromUtf8(GetParam().zeile);
+    EXPECT_EQ(seite.BildHinweis(), "grenzwertiger Schuss !\n" + zeile);
+    EXPECT_EQ(seite.HinweisFenster()->text(), "autom. positioniert\nRing:" + ZahlText("%3.1f", 9.7) + "\n" + zeile);
+    EXPECT_GE(seite.HinweisFenster()->width(), seite.HinweisFenster()->sizeHint().width()) << "never clipped";
+
+    seite.SchussWaehlen(&scheibe->Schuesse().Items(1));
+    EXPECT_EQ(seite.BildHinweis(), "");
+    EXPECT_EQ(seite.HinweisFenster()->text(), "autom. positioniert\nRing:" + ZahlText("%3.1f", 10.3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, NachmessHinweisTest,
+    ::testing::Values(NachmessFall { "C", "nachgemessen: 9.87 (0.12 mm verschoben, Güte 0.93)" },
+        NachmessFall { "de_DE.UTF-8", "nachgemessen: 9,87 (0,12 mm verschoben, Güte 0,93)" }));
+
+// A card with an unsure hit is marked for a look: a note above the target and the hit in the
+// borderline colour. The hit's own flags and values stay as they were.
+TEST_F(SeiteTest, ACardWithAnUnsureHitIsMarkedForALook)
+{
+    test::NumericLocale locale("C");
+    auto scheibe = Scheibe(1, { { 9.5, 30 }, { 8.5, 150 }, { 7.5, 270 } });
+    TSchuss& sicher = scheibe->Schuesse().Items(0);
+    TSchuss& unsicher = scheibe->Schuesse().Items(1);
+    sicher.SetNachmessung(Nachmessung(9.52, 0.05, 0.9));
+    unsicher.SetNachmessung(Nachmessung(8.61, 0.4, 0.42));
+    auto* notiz = seite.findChild<QLabel*>("UnsicherLabel");
+    ASSERT_NE(notiz, nullptr);
+
+    seite.ZeigeScheibe(scheibe.get());
+    EXPECT_TRUE(notiz->isVisible());
+    EXPECT_EQ(notiz->text(), "Treffer unsicher (Güte 0.42) – bitte prüfen");
+    const QColor gelb(0xFF, 0xFF, 0x00);
+    const QColor rot(0xFF, 0x00, 0x00);
+    EXPECT_EQ(Pixel(unsicher), gelb);
+    EXPECT_EQ(Pixel(sicher), rot);
+    EXPECT_EQ(Pixel(scheibe->Schuesse().Items(2)), rot) << "no re-measurement, no mark";
+    EXPECT_FALSE(unsicher.Grenzwertig());
+    EXPECT_DOUBLE_EQ(unsicher.Ring(), 8.5);
+
+    seite.SchussWaehlen(&unsicher);
+    EXPECT_EQ(seite.BildHinweis(),
+        "nachgemessen: 8.61 (0.40 mm verschoben, Güte 0.42)\nunsicherer Treffer – bitte prüfen !");
+    seite.SchussWaehlen(&sicher);
+    EXPECT_EQ(Pixel(unsicher), gelb) << "back in its marked colour after the selection moved on";
+
+    // At the threshold the fit counts as good enough.
+    unsicher.SetNachmessung(Nachmessung(8.61, 0.4, NachmessGueteSchwelle));
+    seite.Aktualisieren();
+    EXPECT_FALSE(notiz->isVisible());
+    EXPECT_EQ(Pixel(unsicher), rot);
 }
 
 // ---- scale ----

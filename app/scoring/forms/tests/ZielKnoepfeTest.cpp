@@ -5,6 +5,7 @@
 #include "TObserverForm.h"
 #include "TOhneFenster.h"
 #include "TScheibe.h"
+#include "TSchuss.h"
 #include "TScheibenTypModul.h"
 #include "TZielKnoepfe.h"
 #include "TZielStreifen.h"
@@ -92,6 +93,27 @@ TEST_F(StreifenTest, ButtonsShowEachTargetsSumAndMarkWrongCountsRed)
     EXPECT_EQ(TZielKnoepfe::Farbe(Knopf(2)), 0x00FF00u);
     EXPECT_EQ(Knopf(2).toolTip(), "");
     EXPECT_EQ(seite.ZielKnoepfe()->Knoepfe(0).back()->toolTip(), "Überlagerung aller im \nMoment erfasster Scheiben");
+}
+
+// A card with an unsure re-measured hit turns yellow and says why; a wrong count stays red.
+TEST_F(StreifenTest, ACardWithAnUnsureHitIsYellowUnlessItsCountIsWrong)
+{
+    test::NumericLocale locale("C");
+    const auto guete = [this](int karte, double wert) {
+        streifen->Items(karte)->Schuesse().Items(0).SetNachmessung(TNachmessung { 9, 0, 5, 0.1, wert });
+    };
+    guete(0, 0.3);
+    guete(1, 0.3);
+    guete(2, 0.8);
+    seite.SetMehrfachPanel(true, 5);
+    seite.ZielKnoepfeAktualisieren(*streifen);
+
+    EXPECT_EQ(TZielKnoepfe::Farbe(Knopf(1)), 0x00FFFFu);
+    EXPECT_EQ(Knopf(1).toolTip(), "Punkte:99, Schuss: 10\nTreffer unsicher (Güte 0.30) – bitte prüfen");
+    EXPECT_EQ(Knopf(1).cursor().shape(), Qt::WhatsThisCursor);
+    EXPECT_EQ(TZielKnoepfe::Farbe(Knopf(2)), 0x0000FFu);
+    EXPECT_EQ(TZielKnoepfe::Farbe(Knopf(3)), 0x00FF00u);
+    EXPECT_EQ(Knopf(3).toolTip(), "Punkte:99, Schuss: 10");
 }
 
 TEST_F(StreifenTest, ChoosingAButtonShowsItsTagWithTheOnlyBlackBorder)
