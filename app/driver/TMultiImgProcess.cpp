@@ -26,12 +26,16 @@ public:
     LaufenderProzess& operator=(const LaufenderProzess&) = delete;
 };
 
-int32_t scheibeGemeldet(RiqImage*, const char* antwort)
+int32_t scheibeGemeldet(RiqImage* bild, const char* antwort)
 {
     // Nothing may cross back into the module.
     try {
         if (laufenderProzess) {
             laufenderProzess->AntwortAufnehmen(antwort ? antwort : "");
+            if (laufenderProzess->KartenbilderBehalten()) {
+                ImageResult gelesen = readRiqImage(bild);
+                laufenderProzess->KartenbildAufnehmen(gelesen.ok() ? std::move(gelesen.bitmap) : Bitmap32 {});
+            }
             return 1;
         }
     } catch (...) {
@@ -50,6 +54,7 @@ void TMultiImgProcess::Binden(const std::filesystem::path& datei)
 int TMultiImgProcess::AuswertenMitRueckruf(Bitmap32& bild, const tAuswertungsDaten& einstellungen)
 {
     m_Antworten.clear();
+    m_Kartenbilder.clear();
     m_Leseindex = -1;
     if (!m_Handle.valid())
         throw EAuswertungsFehler("Modul " + ModulText() + " nicht geladen: " + m_Handle.error());

@@ -36,9 +36,19 @@ public:
     // Appends one card's answer (what the callback does).
     void AntwortAufnehmen(std::string antwort) { m_Antworten.push_back(std::move(antwort)); }
 
+    // Whether the callback also keeps the picture of each card the module evaluated (off by
+    // default: reading it back costs a copy of the card). Kartenbilder has then one picture per
+    // answer, in the same order; an empty one where the module's picture could not be read.
+    void SetKartenbilderBehalten(bool behalten) { m_KartenbilderBehalten = behalten; }
+    bool KartenbilderBehalten() const { return m_KartenbilderBehalten; }
+    const std::vector<Bitmap32>& Kartenbilder() const { return m_Kartenbilder; }
+    void KartenbildAufnehmen(Bitmap32 bild) { m_Kartenbilder.push_back(std::move(bild)); }
+
 private:
     TDllAuswertfctMitCB m_AuswertungMitCB = nullptr;
     std::vector<std::string> m_Antworten;
+    std::vector<Bitmap32> m_Kartenbilder;
+    bool m_KartenbilderBehalten = false;
     int m_Leseindex = -1;
 };
 

@@ -5,8 +5,10 @@
 #include "ErgebnisEinlesen.h"
 #include "IniFile.h"
 #include "Logger.h"
+#include "Nachmessung.h"
 #include "NumberText.h"
 #include "ProgramFolder.h"
+#include "ResultText.h"
 #include "ScheibenCodes.h"
 #include "ScheibenFehler.h"
 #include "TMultiScheibenModul.h"
@@ -329,7 +331,10 @@ bool TZielStreifen::AuswertenLauf(Bitmap32& bild)
     LogStrings(m_Antwort);
     if (HatFehler(text))
         throw EAuswertungsFehler(text);
-    return ErgebnisEinlesen(m_Antwort, *this, 0);
+    const int vorher = Items(0) ? Items(0)->Schuesse().Count() : 0;
+    const bool zentrum = ErgebnisEinlesen(m_Antwort, *this, 0);
+    Nachmessen(bild, m_Antwort, 0, vorher);
+    return zentrum;
 }
 
 bool TZielStreifen::MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& einstellungen)
@@ -339,6 +344,7 @@ bool TZielStreifen::MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& e
         throw EAuswertungsFehler("Modul:Luftgewehr nicht installiert !");
     TMultiImgProcess& prozess = modul->MultiProzess();
     prozess.SetStatus(&m_Status);
+    prozess.SetKartenbilderBehalten(m_NachmessModus != TNachmessModus::Aus);
     const int n = prozess.AuswertenMitRueckruf(bild, einstellungen);
     const int erwartet = ErwarteteScheiben();
     if (n < erwartet)
@@ -367,11 +373,60 @@ bool TZielStreifen::MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& e
             throw EAuswertungsFehler(antwort);
         LogStrings(m_Antwort);
         const bool rmIII = !m_Antwort.empty() && m_Antwort.front() == "RM III result";
+        const int vorher = Items(t) ? Items(t)->Schuesse().Count() : 0;
         zentrum = ErgebnisEinlesen(m_Antwort, *this, t) || zentrum;
+        if (static_cast<size_t>(t) < prozess.Kartenbilder().size())
+            Nachmessen(prozess.Kartenbilder()[static_cast<size_t>(t)], m_Antwort, t, vorher);
         if (rmIII)
             break;
     }
     return zentrum;
+}
+
+void TZielStreifen::Nachmessen(const Bitmap32& bild, std::span<const std::string> zeilen, int t, int ersterSchuss)
+{
+    if (m_NachmessModus == TNachmessModus::Aus)
+        return;
+    try {
+        TScheibe* scheibe = Items(t);
+        if (!scheibe || zeilen.empty() || zeilen.front() != "V 2.0")
+            return;
+        const ResultItems items = readResultText(joinCommaText(zeilen));
+        TSchussListe& schuesse = scheibe->Schuesse();
+        const int anzahl = schuesse.Count() - ersterSchuss;
+        if (!items.exactCentre || anzahl <= 0 || static_cast<size_t>(anzahl) != items.polarHits.size())
+            return;
+        const int dpi = items.resolution.value_or(300);
+        const FloatPoint zentrum { items.exactCentre->x, items.exactCentre->y };
+        const double kaliber = KaliberMm(scheibe->Typ());
+        // files.so cuts this much around an air-pistol disc; the frame search checks it.
+        constexpr int LPSchnitt = 1890;
+        const auto rahmen = LPRahmenFinden(
+            bild, dpi, zentrum, items.offset.value_or(TPoint {}), LPSchnitt, items.polarHits, kaliber);
+        if (!rahmen) {
+            doLog("Nachmessung: Treffer nicht im Bild wiedergefunden");
+            return;
+        }
+        const auto neu = TrefferNachmessen(bild, *rahmen, dpi, zentrum, items.polarHits, kaliber);
+        for (int i = 0; i < anzahl; ++i) {
+            TSchuss& schuss = schuesse.Items(ersterSchuss + i);
+            const auto k = static_cast<size_t>(i);
+            const TNachmessung n = NachmessungFuerSchuss(schuss, items.polarHits[k], neu[k], scheibe->Typ());
+            schuss.SetNachmessung(n);
+            if (m_NachmessModus == TNachmessModus::Uebernehmen && neu[k].Gefunden) {
+                schuss.SetRing(n.Ring);
+                schuss.SetWinkel(n.Winkel);
+                schuss.SetAbstandMm(n.AbstandMm);
+                if (n.Guete >= NachmessGueteSchwelle)
+                    schuss.SetGrenzwertig(false);
+            }
+        }
+    } catch (const std::exception& e) {
+        // The module's own values stand; the re-measurement is an addition to them.
+        doLog(std::string("Nachmessung nicht möglich: ") + e.what());
+    } catch (...) {
+        doLog("Nachmessung nicht möglich");
+    }
 }
 
 } // namespace riq

@@ -16,12 +16,20 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace riq {
 
 class TRIQScanner;
+
+// What an evaluation does with the re-measurement of its hits (Nachmessung.h).
+enum class TNachmessModus {
+    Aus, // nothing is measured again (and nothing is paid for it)
+    Anzeigen, // each shot carries its re-measurement; its own values stay the module's
+    Uebernehmen, // the shots take the re-measured ring value, angle and distance as the evaluation's own
+};
 
 // The sheet of one scan: its target cards, the evaluation settings handed to the modules, the
 // driver of the current input source, and the evaluation run from a picture to shots. There is
@@ -138,6 +146,16 @@ public:
     // too tilted on a symmetric scanner, why the centre search failed); empty for none.
     const std::vector<std::string>& Meldungen() const { return m_Status.meldungen; }
 
+    // What Auswerten does with the re-measurement of the hits it read; Aus for a new sheet.
+    // Anzeigen and Uebernehmen attach a TNachmessung to every shot of an air-pistol, small-bore
+    // or air-rifle card read from a "V 2.0" result (Guete 0 and the module's values for a hit
+    // whose hole could not be measured, none at all when the module's frame could not be
+    // placed in the picture). Uebernehmen also gives each shot whose hole was measured the
+    // re-measured ring value, angle and distance (not marked as corrected by hand) and clears
+    // its borderline flag when the re-measurement is sure (Guete ≥ NachmessGueteSchwelle).
+    TNachmessModus NachmessModus() const { return m_NachmessModus; }
+    void SetNachmessModus(TNachmessModus modus) { m_NachmessModus = modus; }
+
     // ---- IErgebnisBogen ----
 
     TScheibenListe& Scheiben() override { return *this; }
@@ -164,6 +182,9 @@ private:
     bool AuswertenLauf(Bitmap32& bild);
     bool MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& einstellungen);
     int ErwarteteScheiben() const;
+    // Re-measures the shots from ersterSchuss on of card t, read from the answer zeilen of the
+    // module that evaluated bild. Never throws.
+    void Nachmessen(const Bitmap32& bild, std::span<const std::string> zeilen, int t, int ersterSchuss);
 
     IFensterDienste& m_Dienste;
     TScheibenTypModul* m_Modul = nullptr;
@@ -182,6 +203,7 @@ private:
     int m_PanelHoehe = 0;
     bool m_MehrfachPanelSichtbar = false;
     bool m_MehrfachLauf = false;
+    TNachmessModus m_NachmessModus = TNachmessModus::Aus;
     TStatusWeiterleitung m_Status;
 };
 

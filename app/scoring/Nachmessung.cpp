@@ -1,0 +1,665 @@
+#include "Nachmessung.h"
+
+#include "Ringwerte.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+
+namespace riq {
+
+namespace {
+
+constexpr int Strahlen = 64;
+constexpr double Schritt = 0.5; // sample spacing along a ray, pixels
+constexpr double Pi = std::numbers::pi;
+
+// The grey levels around one hole, read once per round: every ray samples the same few
+// thousand pixels many times over, and the picture's ARGB words cost a weighting each.
+class Graufeld {
+public:
+    Graufeld(const Bitmap32& bild, FloatPoint mitte, double reichweite)
+    {
+        m_x0 = std::max(0, int(std::floor(mitte.x - reichweite)) - 2);
+        m_y0 = std::max(0, int(std::floor(mitte.y - reichweite)) - 2);
+        const int x1 = std::min(bild.width(), int(std::ceil(mitte.x + reichweite)) + 3);
+        const int y1 = std::min(bild.height(), int(std::ceil(mitte.y + reichweite)) + 3);
+        m_w = std::max(0, x1 - m_x0);
+        m_h = std::max(0, y1 - m_y0);
+        m_v.resize(std::size_t(m_w) * std::size_t(m_h));
+        for (int y = 0; y < m_h; ++y) {
+            const uint32_t* zeile = bild.scanLine(m_y0 + y) + m_x0;
+            for (int x = 0; x < m_w; ++x)
+                m_v[std::size_t(y) * std::size_t(m_w) + std::size_t(x)] = Bitmap32::Intensity(zeile[x]);
+        }
+    }
+
+    // Bilinear at a position of the module convention (pixel (i, j) at (i, j)); false off the
+    // picture, where nothing is known.
+    bool wert(double x, double y, float& aus) const
+    {
+        if (!(std::isfinite(x) && std::isfinite(y)))
+            return false;
+        const double fx = x - m_x0, fy = y - m_y0;
+        if (m_w < 2 || m_h < 2 || fx < 0 || fy < 0 || fx > m_w - 1 || fy > m_h - 1)
+            return false;
+        const int ix = std::min(int(fx), m_w - 2), iy = std::min(int(fy), m_h - 2);
+        const float ax = float(fx - ix), ay = float(fy - iy);
+        const float* p = &m_v[std::size_t(iy) * std::size_t(m_w) + std::size_t(ix)];
+        const float oben = p[0] + ax * (p[1] - p[0]);
+        const float unten = p[m_w] + ax * (p[m_w + 1] - p[m_w]);
+        aus = oben + ay * (unten - oben);
+        return true;
+    }
+
+private:
+    int m_x0 = 0, m_y0 = 0, m_w = 0, m_h = 0;
+    std::vector<float> m_v;
+};
+
+double Median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    const auto mitte = v.begin() + std::ptrdiff_t(v.size() / 2);
+    std::nth_element(v.begin(), mitte, v.end());
+    return *mitte;
+}
+
+struct Richtung {
+    double x, y;
+};
+
+const std::array<Richtung, Strahlen>& Richtungen()
+{
+    static const std::array<Richtung, Strahlen> r = [] {
+        std::array<Richtung, Strahlen> a {};
+        for (int k = 0; k < Strahlen; ++k)
+            a[std::size_t(k)] = { std::cos(2 * Pi * k / Strahlen), std::sin(2 * Pi * k / Strahlen) };
+        return a;
+    }();
+    return r;
+}
+
+// The grey noise of a hole's inside, which is flat: from the differences of neighbouring
+// pixels, robust against the odd fibre. Never below 1.5 levels (quantisation and the
+// paper's grain are always there).
+double Rauschen(const Graufeld& feld, FloatPoint mitte, double radius)
+{
+    std::vector<double> d;
+    const int r = std::max(1, int(radius * 0.55));
+    for (int dy = -r; dy <= r; dy += 2)
+        for (int dx = -r; dx < r; ++dx) {
+            if (dx * dx + dy * dy > r * r)
+                continue;
+            float a, b;
+            if (feld.wert(std::round(mitte.x) + dx, std::round(mitte.y) + dy, a)
+                && feld.wert(std::round(mitte.x) + dx + 1, std::round(mitte.y) + dy, b))
+                d.push_back(std::fabs(double(a) - b));
+        }
+    return std::max(1.5, 1.4826 * Median(d) / std::numbers::sqrt2);
+}
+
+// Whether the hole is darker than its surroundings (+1), brighter (-1), or not told apart (0),
+// with the contrast between the two.
+int Sinn(const Graufeld& feld, FloatPoint mitte, double radius, double& kontrast)
+{
+    std::vector<double> innen, aussen;
+    for (const Richtung& u : Richtungen()) {
+        float v;
+        for (double f : { 0.2, 0.45 })
+            if (feld.wert(mitte.x + f * radius * u.x, mitte.y + f * radius * u.y, v))
+                innen.push_back(v);
+        if (feld.wert(mitte.x + 1.45 * radius * u.x, mitte.y + 1.45 * radius * u.y, v))
+            aussen.push_back(v);
+    }
+    if (innen.size() < 16 || aussen.size() < Strahlen / 2)
+        return 0;
+    kontrast = Median(aussen) - Median(innen);
+    if (std::fabs(kontrast) < 6)
+        return 0;
+    return kontrast > 0 ? 1 : -1;
+}
+
+// One ray's edge: where the level rises first and steeply enough from the hole outward.
+struct Kante {
+    bool gueltig = false;
+    double r = 0; // from the ray's origin
+    double steilheit = 0; // levels per pixel
+};
+
+struct Strahlprofil {
+    std::vector<double> d; // rise per pixel at each sample
+    double max = 0;
+    bool gueltig = false;
+};
+
+Strahlprofil Profil(const Graufeld& feld, FloatPoint c, Richtung u, double rMin, double rMax, int sinn)
+{
+    Strahlprofil p;
+    const int n = int((rMax - rMin) / Schritt) + 1;
+    if (n < 8)
+        return p;
+    std::vector<double> q(static_cast<std::size_t>(n));
+    // Three samples across the ray: less noise, and a fibre of the torn edge weighs less.
+    const Richtung t { -u.y, u.x };
+    for (int j = 0; j < n; ++j) {
+        const double r = rMin + j * Schritt;
+        double s = 0;
+        for (int k = -1; k <= 1; ++k) {
+            float v;
+            if (!feld.wert(c.x + r * u.x + k * t.x, c.y + r * u.y + k * t.y, v))
+                return p;
+            s += v;
+        }
+        q[std::size_t(j)] = sinn * s / 3;
+    }
+    p.d.assign(std::size_t(n), 0);
+    for (int j = 2; j + 2 < n; ++j) {
+        const double v = ((q[std::size_t(j + 1)] + q[std::size_t(j + 2)]) - (q[std::size_t(j - 1)] + q[std::size_t(j - 2)]))
+            / (2 * 3 * Schritt);
+        p.d[std::size_t(j)] = v;
+        p.max = std::max(p.max, v);
+    }
+    p.gueltig = true;
+    return p;
+}
+
+Kante ErsteKante(const Strahlprofil& p, double rMin, double schwelle)
+{
+    Kante k;
+    const int n = int(p.d.size());
+    for (int j = 3; j + 3 < n; ++j) {
+        const double a = p.d[std::size_t(j - 1)], b = p.d[std::size_t(j)], c = p.d[std::size_t(j + 1)];
+        if (b < schwelle || b < a || b < c)
+            continue;
+        const double nenner = a - 2 * b + c;
+        const double versatz = nenner < 0 ? std::clamp(0.5 * (a - c) / nenner, -0.5, 0.5) : 0;
+        k.gueltig = true;
+        k.r = rMin + (j + versatz) * Schritt;
+        k.steilheit = b;
+        return k;
+    }
+    return k;
+}
+
+struct Kreis {
+    FloatPoint c;
+    double r = 0;
+};
+
+// Gauss-Newton on the distances of the points from the circle; the radius stays when fest.
+bool KreisAnpassen(std::span<const FloatPoint> punkte, Kreis& kreis, bool fest)
+{
+    if (punkte.size() < 3)
+        return false;
+    Kreis k = kreis;
+    for (int iter = 0; iter < 6; ++iter) {
+        double a[3][3] = {}, b[3] = {};
+        for (const FloatPoint& p : punkte) {
+            const double dx = p.x - k.c.x, dy = p.y - k.c.y;
+            const double l = std::hypot(dx, dy);
+            if (l < 1e-9)
+                continue;
+            const double j[3] = { -dx / l, -dy / l, -1 };
+            const double e = l - k.r;
+            for (int s = 0; s < 3; ++s) {
+                b[s] -= j[s] * e;
+                for (int t = 0; t < 3; ++t)
+                    a[s][t] += j[s] * j[t];
+            }
+        }
+        double schritt[3] = {};
+        if (fest) {
+            const double det = a[0][0] * a[1][1] - a[0][1] * a[1][0];
+            if (std::fabs(det) < 1e-12)
+                return false;
+            schritt[0] = (b[0] * a[1][1] - a[0][1] * b[1]) / det;
+            schritt[1] = (a[0][0] * b[1] - a[1][0] * b[0]) / det;
+        } else {
+            // Cramer's rule: three unknowns.
+            const auto det3 = [](const double m[3][3]) {
+                return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+                    + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+            };
+            const double det = det3(a);
+            if (std::fabs(det) < 1e-12)
+                return false;
+            for (int s = 0; s < 3; ++s) {
+                double m[3][3];
+                for (int i = 0; i < 3; ++i)
+                    for (int t = 0; t < 3; ++t)
+                        m[i][t] = t == s ? b[i] : a[i][t];
+                schritt[s] = det3(m) / det;
+            }
+        }
+        k.c.x += schritt[0];
+        k.c.y += schritt[1];
+        k.r += schritt[2];
+        if (!(std::isfinite(k.c.x) && std::isfinite(k.c.y) && std::isfinite(k.r)))
+            return false;
+        if (std::fabs(schritt[0]) + std::fabs(schritt[1]) + std::fabs(schritt[2]) < 1e-4)
+            break;
+    }
+    kreis = k;
+    return true;
+}
+
+struct Anpassung {
+    Kreis kreis;
+    int treffer = 0; // edge points that fit the circle
+    double rms = 0;
+    double steilheit = 0;
+    bool ok = false;
+};
+
+// Fits the circle to the edge points, dropping the ones that plainly belong to something else
+// (a ring line at the hole's edge, a fibre, a printed digit).
+Anpassung RobustAnpassen(std::vector<FloatPoint> punkte, std::vector<double> steil, Kreis start, bool fest)
+{
+    Anpassung a;
+    a.kreis = start;
+    for (int runde = 0; runde < 3; ++runde) {
+        if (punkte.size() < 8 || !KreisAnpassen(punkte, a.kreis, fest))
+            return a;
+        std::vector<double> fehler;
+        for (const FloatPoint& p : punkte)
+            fehler.push_back(std::fabs(std::hypot(p.x - a.kreis.c.x, p.y - a.kreis.c.y) - a.kreis.r));
+        const double grenze = std::max(0.6, 3.0 * 1.4826 * Median(fehler));
+        std::vector<FloatPoint> bleiben;
+        std::vector<double> bleibenSteil;
+        for (std::size_t i = 0; i < punkte.size(); ++i)
+            if (fehler[i] <= grenze) {
+                bleiben.push_back(punkte[i]);
+                bleibenSteil.push_back(steil[i]);
+            }
+        const bool fertig = bleiben.size() == punkte.size();
+        punkte = std::move(bleiben);
+        steil = std::move(bleibenSteil);
+        if (fertig)
+            break;
+    }
+    if (punkte.size() < 8 || !KreisAnpassen(punkte, a.kreis, fest))
+        return a;
+    double summe = 0;
+    for (const FloatPoint& p : punkte) {
+        const double e = std::hypot(p.x - a.kreis.c.x, p.y - a.kreis.c.y) - a.kreis.r;
+        summe += e * e;
+    }
+    a.treffer = int(punkte.size());
+    a.rms = std::sqrt(summe / double(punkte.size()));
+    a.steilheit = Median(steil);
+    a.ok = true;
+    return a;
+}
+
+struct Loch {
+    FloatPoint start;
+    Kreis kreis;
+    std::vector<int> nachbarn;
+    TLochBefund befund;
+};
+
+// One round for one hole: rays from the current centre, the edge on each, the circle through
+// them. Rays whose edge would lie inside a neighbour's disc see the neighbour, not this hole.
+void Runde(const Bitmap32& bild, Loch& loch, std::span<const Loch> alle, double nominal, double fenster, bool fest,
+    bool letzte)
+{
+    const FloatPoint c = loch.kreis.c;
+    const double r = loch.kreis.r;
+    const Graufeld feld(bild, c, std::max(r + fenster, 1.5 * r) + 2);
+    double kontrast = 0;
+    const int sinn = Sinn(feld, c, r, kontrast);
+    if (sinn == 0) {
+        loch.befund.Gefunden = false;
+        return;
+    }
+    const double rMin = std::max(2.0, r - fenster), rMax = r + fenster;
+    std::array<Strahlprofil, Strahlen> profile;
+    std::vector<double> maxima;
+    const auto& richtungen = Richtungen();
+    for (int k = 0; k < Strahlen; ++k) {
+        const Richtung u = richtungen[std::size_t(k)];
+        bool verdeckt = false;
+        for (int n : loch.nachbarn) {
+            const Kreis& o = alle[std::size_t(n)].kreis;
+            if (std::hypot(c.x + r * u.x - o.c.x, c.y + r * u.y - o.c.y) < o.r + std::max(1.5, fenster * 0.5))
+                verdeckt = true;
+        }
+        if (verdeckt)
+            continue;
+        profile[std::size_t(k)] = Profil(feld, c, u, rMin, rMax, sinn);
+        if (profile[std::size_t(k)].gueltig)
+            maxima.push_back(profile[std::size_t(k)].max);
+    }
+    const double rauschen = Rauschen(feld, c, r);
+    // A rise counts as the edge when it is a good part of the typical one on this hole and
+    // stands clear of the noise: a hole's edge into ink is much lower than into paper, so
+    // the typical rise, not the steepest, sets the bar.
+    const double schwelle = std::max({ 0.3 * Median(maxima), 2.5 * rauschen, 3.0 });
+    std::vector<FloatPoint> punkte;
+    std::vector<double> steil;
+    for (int k = 0; k < Strahlen; ++k) {
+        const Strahlprofil& p = profile[std::size_t(k)];
+        if (!p.gueltig)
+            continue;
+        const Kante kante = ErsteKante(p, rMin, schwelle);
+        if (!kante.gueltig)
+            continue;
+        const Richtung u = richtungen[std::size_t(k)];
+        punkte.push_back({ c.x + kante.r * u.x, c.y + kante.r * u.y });
+        steil.push_back(kante.steilheit);
+    }
+    Anpassung a = RobustAnpassen(punkte, steil, loch.kreis, fest);
+    if (a.ok && !fest && (a.kreis.r < 0.8 * nominal || a.kreis.r > 1.2 * nominal)) {
+        // A free radius that ran off found something other than the hole's rim.
+        Kreis k = loch.kreis;
+        k.r = nominal;
+        a = RobustAnpassen(punkte, steil, k, true);
+    }
+    if (!a.ok) {
+        loch.befund.Gefunden = false;
+        return;
+    }
+    loch.kreis = a.kreis;
+    loch.befund.Gefunden = true;
+    if (letzte) {
+        // How sure: Abdeckung × Schaerfe × Rundheit.
+        //  Abdeckung: the share of all rays whose edge was found and fits the circle; a hole
+        //   half hidden by its neighbour, or with a torn rim, shows less of its edge.
+        //  Schaerfe: s / (s + 8) for s the typical edge rise per pixel over the grey noise of
+        //   the hole's inside; blur flattens the rise, noise and a hole in the black (ink is
+        //   dark too) lower it.
+        //  Rundheit: 1 / (1 + (rms / (5 % of the radius))²) for rms the spread of the fitting
+        //   edge points about the circle; a torn rim spreads a little, a wrongly joined one much.
+        const double abdeckung = double(a.treffer) / Strahlen;
+        const double s = a.steilheit / rauschen;
+        const double schaerfe = s / (s + 8);
+        const double relativ = a.rms / (0.05 * std::max(nominal, 1.0));
+        const double rundheit = 1 / (1 + relativ * relativ);
+        loch.befund.Guete = std::clamp(abdeckung * schaerfe * rundheit, 0.0, 1.0);
+    }
+}
+
+double Normiert(double grad)
+{
+    double w = std::fmod(grad, 360.0);
+    if (w < 0)
+        w += 360;
+    return w;
+}
+
+} // namespace
+
+double KaliberMm(int typ)
+{
+    switch (typ) {
+    case 1:
+    case 2:
+        return 4.5;
+    case 5:
+        return 5.6;
+    default:
+        break;
+    }
+    if (const auto g = GeometrieFuerTyp(typ); g && g->SchussRad > 0)
+        return 4 * g->SchussRad * 25.4 / Aufloesung;
+    return 4.5;
+}
+
+std::vector<TLochBefund> LoecherVermessen(const Bitmap32& bild, std::span<const FloatPoint> starts, double radiusPx)
+{
+    std::vector<TLochBefund> ergebnis(starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        ergebnis[i].Mitte = starts[i];
+        ergebnis[i].RadiusPx = radiusPx;
+    }
+    try {
+        if (bild.empty() || !(radiusPx >= 3 && radiusPx < 2000))
+            return ergebnis;
+        std::vector<Loch> loecher(starts.size());
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            loecher[i].start = starts[i];
+            loecher[i].kreis = { starts[i], radiusPx };
+        }
+        // The module's position may be some pixels off; the first round looks wider.
+        const double weit = std::max(6.0, 0.35 * radiusPx), eng = std::max(3.0, 0.14 * radiusPx);
+        const auto nachbarnBestimmen = [&] {
+            for (std::size_t i = 0; i < loecher.size(); ++i) {
+                loecher[i].nachbarn.clear();
+                for (std::size_t j = 0; j < loecher.size(); ++j)
+                    if (j != i
+                        && std::hypot(loecher[i].kreis.c.x - loecher[j].kreis.c.x,
+                               loecher[i].kreis.c.y - loecher[j].kreis.c.y)
+                            < 2 * radiusPx + 2)
+                        loecher[i].nachbarn.push_back(int(j));
+            }
+        };
+        nachbarnBestimmen();
+        for (Loch& l : loecher)
+            if (!(std::isfinite(l.start.x) && std::isfinite(l.start.y)))
+                l.befund.Gefunden = false;
+
+        // Single holes first, with a free radius: what they find is the rim as this scan
+        // shows it, which then holds for the overlapping ones, whose rims are seen in part.
+        std::vector<double> radien;
+        for (Loch& l : loecher) {
+            if (!l.nachbarn.empty() || !(std::isfinite(l.start.x) && std::isfinite(l.start.y)))
+                continue;
+            for (int runde = 0; runde < 3; ++runde) {
+                Runde(bild, l, loecher, radiusPx, runde == 0 ? weit : eng, runde == 0, runde == 2);
+                if (!l.befund.Gefunden)
+                    break;
+            }
+            if (l.befund.Gefunden)
+                radien.push_back(l.kreis.r);
+        }
+        const double kartenRadius = radien.empty() ? radiusPx : std::clamp(Median(radien), 0.85 * radiusPx, 1.15 * radiusPx);
+
+        std::vector<std::size_t> gruppe;
+        for (std::size_t i = 0; i < loecher.size(); ++i)
+            if (!loecher[i].nachbarn.empty() && std::isfinite(loecher[i].start.x) && std::isfinite(loecher[i].start.y)) {
+                loecher[i].kreis.r = kartenRadius;
+                gruppe.push_back(i);
+            }
+        // Overlapping holes together: each round every hole is fitted against the others'
+        // positions of the round before.
+        for (int runde = 0; runde < 4 && !gruppe.empty(); ++runde) {
+            std::vector<Loch> vorher = loecher;
+            for (std::size_t i : gruppe) {
+                Loch l = vorher[i];
+                Runde(bild, l, vorher, kartenRadius, runde == 0 ? weit : eng, true, runde == 3);
+                loecher[i] = l;
+                if (!l.befund.Gefunden)
+                    loecher[i].kreis = vorher[i].kreis;
+            }
+            nachbarnBestimmen();
+        }
+
+        for (std::size_t i = 0; i < loecher.size(); ++i) {
+            const Loch& l = loecher[i];
+            // A fit that wandered off by more than half a hole found another rim.
+            const bool weg = std::hypot(l.kreis.c.x - l.start.x, l.kreis.c.y - l.start.y) > 0.6 * radiusPx;
+            if (!l.befund.Gefunden || weg)
+                continue;
+            ergebnis[i].Mitte = l.kreis.c;
+            ergebnis[i].RadiusPx = l.kreis.r;
+            ergebnis[i].Guete = l.befund.Guete;
+            ergebnis[i].Gefunden = l.befund.Guete > 0;
+        }
+    } catch (...) {
+        // Out of memory is the only thing that could throw; nothing was measured then.
+        for (std::size_t i = 0; i < starts.size(); ++i)
+            ergebnis[i] = { starts[i], radiusPx, 0, false };
+    }
+    return ergebnis;
+}
+
+double LochHinweis(const Bitmap32& bild, FloatPoint p, double radiusPx)
+{
+    if (bild.empty() || !(radiusPx >= 2 && radiusPx < 2000) || !std::isfinite(p.x) || !std::isfinite(p.y))
+        return 0;
+    const auto grau = [&](double x, double y, int& aus) {
+        const int ix = int(std::lround(x)), iy = int(std::lround(y));
+        if (!bild.contains(ix, iy))
+            return false;
+        aus = Bitmap32::Intensity(bild.scanLine(iy)[ix]);
+        return true;
+    };
+    int innen = 0;
+    if (!grau(p.x, p.y, innen))
+        return 0;
+    constexpr int N = 16;
+    int dunkler = 0, heller = 0;
+    for (int k = 0; k < N; ++k) {
+        const double a = 2 * Pi * k / N, ux = std::cos(a), uy = std::sin(a);
+        int i, o;
+        if (!grau(p.x + 0.5 * radiusPx * ux, p.y + 0.5 * radiusPx * uy, i)
+            || !grau(p.x + 1.5 * radiusPx * ux, p.y + 1.5 * radiusPx * uy, o))
+            continue;
+        if (o - i > 15 && o - innen > 15)
+            ++dunkler;
+        else if (i - o > 15 && innen - o > 15)
+            ++heller;
+    }
+    return double(std::max(dunkler, heller)) / N;
+}
+
+FloatPoint TModulRahmen::Abbilden(FloatPoint q) const
+{
+    // Into the turned picture, then each clockwise quarter turn undone: a turn took (x, y) of
+    // a picture of height h to (h - 1 - y, x).
+    FloatPoint p { q.x + SchnittX, q.y + SchnittY };
+    const int n = ((Vierteldrehungen % 4) + 4) % 4;
+    for (int i = n; i > 0; --i) {
+        // Before the i-th turn the picture had the original size when i - 1 is even.
+        const int hoehe = (i - 1) % 2 == 0 ? BildHoehe : BildBreite;
+        p = { p.y, hoehe - 1 - p.x };
+    }
+    return p;
+}
+
+FloatPoint TModulRahmen::Zurueck(FloatPoint p) const
+{
+    const int n = ((Vierteldrehungen % 4) + 4) % 4;
+    for (int i = 1; i <= n; ++i) {
+        const int hoehe = (i - 1) % 2 == 0 ? BildHoehe : BildBreite;
+        p = { hoehe - 1 - p.y, p.x };
+    }
+    return { p.x - SchnittX, p.y - SchnittY };
+}
+
+std::vector<TTrefferNachmessung> TrefferNachmessen(const Bitmap32& bild, const TModulRahmen& rahmen, int dpi,
+    FloatPoint zentrum, std::span<const PolarHit> treffer, double kaliberMm)
+{
+    std::vector<TTrefferNachmessung> ergebnis(treffer.size());
+    for (std::size_t i = 0; i < treffer.size(); ++i) {
+        ergebnis[i].AbstandMm = treffer[i].distanceMm;
+        ergebnis[i].RichtungGrad = treffer[i].directionDeg;
+    }
+    try {
+        if (dpi <= 0 || dpi > 10000 || bild.empty() || !(kaliberMm > 0 && kaliberMm < 50))
+            return ergebnis;
+        const double pxProMm = dpi / 25.4;
+        std::vector<FloatPoint> starts;
+        for (const PolarHit& h : treffer) {
+            const double a = h.directionDeg * Pi / 180, r = h.distanceMm * pxProMm;
+            starts.push_back(rahmen.Abbilden({ zentrum.x + r * std::sin(a), zentrum.y - r * std::cos(a) }));
+        }
+        const std::vector<TLochBefund> befunde = LoecherVermessen(bild, starts, kaliberMm / 2 * pxProMm);
+        for (std::size_t i = 0; i < treffer.size(); ++i) {
+            const TLochBefund& b = befunde[i];
+            if (!b.Gefunden)
+                continue;
+            const FloatPoint q = rahmen.Zurueck(b.Mitte);
+            const FloatPoint s = rahmen.Zurueck(starts[i]);
+            const double dx = q.x - zentrum.x, dy = q.y - zentrum.y;
+            TTrefferNachmessung& n = ergebnis[i];
+            n.Gefunden = true;
+            n.Guete = b.Guete;
+            n.AbstandMm = std::hypot(dx, dy) / pxProMm;
+            n.RichtungGrad = n.AbstandMm < 1e-6 ? 0 : Normiert(std::atan2(dx, -dy) * 180 / Pi);
+            n.VerschiebungMm = std::hypot(q.x - s.x, q.y - s.y) / pxProMm;
+        }
+    } catch (...) {
+        for (TTrefferNachmessung& n : ergebnis)
+            n.Gefunden = false, n.Guete = 0, n.VerschiebungMm = 0;
+    }
+    return ergebnis;
+}
+
+std::optional<TModulRahmen> LPRahmenFinden(const Bitmap32& bild, int dpi, FloatPoint zentrum, TPoint versatz,
+    int schnittSeite, std::span<const PolarHit> treffer, double kaliberMm)
+{
+    try {
+        if (bild.empty() || dpi <= 0 || dpi > 10000 || treffer.empty())
+            return std::nullopt;
+        const double pxProMm = dpi / 25.4;
+        const double radius = kaliberMm / 2 * pxProMm;
+        std::optional<TModulRahmen> bester;
+        double besteWertung = 0, zweite = 0;
+        for (int drehungen = 0; drehungen < 4; ++drehungen) {
+            TModulRahmen r;
+            r.Vierteldrehungen = drehungen;
+            r.BildBreite = bild.width();
+            r.BildHoehe = bild.height();
+            if (versatz.x != 0 || versatz.y != 0) {
+                r.SchnittX = versatz.x - schnittSeite / 2;
+                r.SchnittY = versatz.y - schnittSeite / 2;
+            }
+            double summe = 0;
+            for (const PolarHit& h : treffer) {
+                const double a = h.directionDeg * Pi / 180, d = h.distanceMm * pxProMm;
+                summe += LochHinweis(bild, r.Abbilden({ zentrum.x + d * std::sin(a), zentrum.y - d * std::cos(a) }), radius);
+            }
+            const double wertung = summe / double(treffer.size());
+            if (wertung > besteWertung) {
+                zweite = besteWertung;
+                besteWertung = wertung;
+                bester = r;
+            } else {
+                zweite = std::max(zweite, wertung);
+            }
+        }
+        // The hits must show as holes under one turn, and plainly better than under any other.
+        if (!bester || besteWertung < 0.5 || besteWertung < zweite + 0.2)
+            return std::nullopt;
+        return bester;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+TNachmessung NachmessungFuerSchuss(const TSchuss& schuss, const PolarHit& modul, const TTrefferNachmessung& neu, int typ)
+{
+    TNachmessung n;
+    if (!neu.Gefunden) {
+        n.Ring = schuss.Ring();
+        n.Winkel = schuss.Winkel();
+        n.AbstandMm = schuss.AbstandGemessen() ? schuss.AbstandMm() : modul.distanceMm;
+        return n;
+    }
+    n.Winkel = Normiert(schuss.Winkel() + (neu.RichtungGrad - modul.directionDeg));
+    n.AbstandMm = neu.AbstandMm;
+    n.Ring = RingwertAusAbstand(neu.AbstandMm, typ);
+    n.VerschiebungMm = neu.VerschiebungMm;
+    n.Guete = neu.Guete;
+    return n;
+}
+
+bool NachmessungUebernehmen(TSchuss& schuss)
+{
+    const std::optional<TNachmessung> n = schuss.Nachmessung();
+    if (!n || !(n->Guete > 0))
+        return false;
+    schuss.SetRing(n->Ring);
+    schuss.SetWinkel(n->Winkel);
+    schuss.SetAbstandMm(n->AbstandMm);
+    schuss.SetKorrigiert(true);
+    if (n->Guete >= NachmessGueteSchwelle)
+        schuss.SetGrenzwertig(false);
+    return true;
+}
+
+} // namespace riq
