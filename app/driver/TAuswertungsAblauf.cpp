@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <fstream>
 #include <map>
 
 namespace riq {
@@ -80,6 +82,51 @@ std::string Wert(const std::map<std::string, std::string>& felder, const std::st
 {
     const auto it = felder.find(key);
     return it == felder.end() ? std::string() : it->second;
+}
+
+// Whether a BMP file is of the plain kind this program writes itself (uncompressed 24 or 32
+// bit, with a Windows info header): every viewer shows it, so it may stand as "work.bmp".
+bool SchlichteBmpDatei(const fs::path& datei)
+{
+    std::ifstream ein(datei, std::ios::binary);
+    unsigned char kopf[34] {};
+    if (!ein.read(reinterpret_cast<char*>(kopf), sizeof kopf))
+        return false;
+    const auto le = [&kopf](int ab, int bytes) {
+        uint32_t wert = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            wert = wert << 8 | kopf[ab + i];
+        return wert;
+    };
+    const uint32_t kopfgroesse = le(14, 4), bits = le(28, 2), kompression = le(30, 4);
+    return kopf[0] == 'B' && kopf[1] == 'M' && (kopfgroesse == 40 || kopfgroesse == 108 || kopfgroesse == 124)
+        && (bits == 24 || bits == 32) && kompression == 0;
+}
+
+// "work.bmp" for a picture just read from bmpDatei (empty when it came from elsewhere).
+void ArbeitsbildAnlegen(const Bitmap32& bild, const fs::path& bmpDatei, const fs::path& work)
+{
+    // The modules write their own "work.bmp" as soon as they have turned the picture upright,
+    // and always as a new file: until then the picture just read or written needs no second
+    // encoding, another name for its file does. Linking is safe because no writer here ever
+    // rewrites a file that has a second name in place.
+    std::error_code fehler;
+    if (!bmpDatei.empty() && fs::equivalent(bmpDatei, work, fehler))
+        return; // the picture chosen was "work.bmp" itself
+    fs::remove(work, fehler);
+    if (!bmpDatei.empty() && SchlichteBmpDatei(bmpDatei)) {
+        fs::create_hard_link(bmpDatei, work, fehler);
+        if (!fehler)
+            return;
+        // Another file system, or a file of another owner: the kernel copies it, still without
+        // a pass over the pixels here.
+        if (fs::copy_file(bmpDatei, work, fs::copy_options::overwrite_existing, fehler) && !fehler)
+            return;
+        fs::remove(work, fehler);
+    }
+    const SaveResult gesichert = writeBmpFile(bild, work);
+    if (!gesichert.error.empty())
+        Logamsg(gesichert.error);
 }
 
 } // namespace
@@ -393,11 +440,8 @@ void TAuswertungsAblauf::BildHolenUndAuswerten(const std::string& datei)
         if (!gelesen.ok())
             throw std::runtime_error(gelesen.error);
         bild = std::move(gelesen.bitmap);
-        if (!bild.empty()) {
-            const SaveResult gesichert = writeBmpFile(bild, ordner / "work.bmp");
-            if (!gesichert.error.empty())
-                Logamsg(gesichert.error);
-        }
+        if (!bild.empty())
+            ArbeitsbildAnlegen(bild, endung == "bmp" ? fs::path(datei) : fs::path(), ordner / "work.bmp");
         m_Bildpfad = datei;
         if (!bild.empty())
             m_Anzeige.BildZeigen(ordner / "work.bmp");
@@ -418,11 +462,10 @@ void TAuswertungsAblauf::BildHolenUndAuswerten(const std::string& datei)
         }
         m_Scanner->Scannen(bild, x, y);
         const fs::path scan = ordner / (modul->Name() + ".bmp");
-        for (const fs::path& ziel : { scan, ordner / "work.bmp" }) {
-            const SaveResult gesichert = writeBmpFile(bild, ziel);
-            if (!gesichert.error.empty())
-                Logamsg(gesichert.error);
-        }
+        const SaveResult gesichert = writeBmpFile(bild, scan);
+        if (!gesichert.error.empty())
+            Logamsg(gesichert.error);
+        ArbeitsbildAnlegen(bild, gesichert.error.empty() ? scan : fs::path(), ordner / "work.bmp");
         m_Bildpfad = scan.string();
         m_Anzeige.BildZeigen(scan);
     }

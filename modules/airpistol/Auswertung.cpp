@@ -28,8 +28,13 @@ bool leseDebug1(TIniFile& ini)
 {
     const bool debug1 = ini.ReadBool(Sektion, "debug_1", false);
     try {
-        ini.WriteBool(Sektion, "debug_1", debug1);
-        ini.WriteInteger(Sektion, "dpi", 300);
+        // Every card of a sheet comes through here: a value that already stands is not written
+        // again, since each write replaces the file and ext4 then waits for its data.
+        const std::string debugText = debug1 ? "1" : "0";
+        if (ini.ReadString(Sektion, "debug_1", "") != debugText)
+            ini.WriteString(Sektion, "debug_1", debugText);
+        if (ini.ReadString(Sektion, "dpi", "") != "300")
+            ini.WriteInteger(Sektion, "dpi", 300);
     } catch (const std::exception& e) {
         // A read-only program folder must not stop the evaluation.
         doLog(std::string("files.ini nicht geschrieben: ") + e.what());

@@ -2,6 +2,7 @@
 // program folder, its questions answered and its showing recorded by the test.
 
 #include "BmpFormat.h"
+#include "JpegFormat.h"
 #include "NumericLocale.h"
 #include "ProgramFolder.h"
 #include "Programmordner.h"
@@ -64,8 +65,11 @@ struct Anzeige : IAuswertungsAnzeige {
     void BatchLog(std::string_view zeile) override { batch.emplace_back(zeile); }
     void ZielGewaehlt(int tag, const std::filesystem::path&) override { ziele.push_back(tag); }
     void SchussmodusBeginnen() override { ++schussmodus; }
+    // The processed-image window reads the file as soon as it is told.
+    void BildZeigen(const std::filesystem::path& datei) override { bilder.push_back(readBmpFile(datei).bitmap); }
 
     std::vector<TScheibe*> gezeigt;
+    std::vector<Bitmap32> bilder;
     std::vector<std::string> batch;
     std::vector<int> ziele;
     bool archivierbar = false;
@@ -148,6 +152,41 @@ TEST_F(Ablauf, NewTargetEvaluatesShowsTheCardRunsTheAfterStepsAndSetsTheReply)
     // Each shot keeps the distance the module measured.
     for (const TSchuss& s : streifen.Items(0)->Schuesse().Schuesse())
         EXPECT_TRUE(s.AbstandGemessen());
+}
+
+// "work.bmp" shows the picture chosen while the module works, whatever its format, and the
+// module's own "work.bmp" later never reaches back into the file the operator chose.
+TEST_F(Ablauf, WorkPictureShowsTheChosenPictureAndLeavesItsFileAsItWas)
+{
+    aufbauen(4);
+    const Bitmap32 karte32 = readBmpFile(karte(4)).bitmap;
+    const std::filesystem::path bmp24 = ordner.pfad() / "karte24.bmp", jpg = ordner.pfad() / "karte.jpg";
+    ASSERT_TRUE(writeBmpFile(karte32, bmp24, 24).error.empty());
+    ASSERT_TRUE(writeJpegFile(karte32, jpg).error.empty());
+    Bitmap32 weiss(600, 600);
+    weiss.fill(0xFFFFFFFFu);
+    const std::filesystem::path leer = ordner.pfad() / "leer.bmp"; // no target: the module fails
+    ASSERT_TRUE(writeBmpFile(weiss, leer).error.empty());
+
+    for (const std::filesystem::path& datei : { ordner.pfad() / "karte.bmp", bmp24, jpg, leer }) {
+        SCOPED_TRACE(datei.filename().string());
+        std::vector<std::byte> vorher, nachher;
+        std::string fehler;
+        ASSERT_TRUE(readFileBytes(datei, vorher, fehler));
+        const Bitmap32 gelesen = datei.extension() == ".jpg" ? readJpegFile(datei).bitmap : readBmpFile(datei).bitmap;
+        dienste.datei = datei.string();
+        anzeige.bilder.clear();
+        for (int lauf = 0; lauf < 2; ++lauf)
+            ablauf->NeueScheibeAusfuehren(true);
+        ASSERT_EQ(anzeige.bilder.size(), 2u);
+        EXPECT_EQ(anzeige.bilder[0], gelesen);
+        EXPECT_EQ(anzeige.bilder[1], gelesen);
+        ASSERT_TRUE(readFileBytes(datei, nachher, fehler));
+        EXPECT_TRUE(vorher == nachher);
+        EXPECT_TRUE(readBmpFile(ordner.pfad() / "work.bmp").ok());
+    }
+    // Only the blank picture makes the module fail, once a run.
+    EXPECT_EQ(dienste.texte.size(), 2u);
 }
 
 TEST_F(Ablauf, CancelledFileChoiceEndsQuietlyAndStillSetsTheReply)
