@@ -13,7 +13,13 @@ ScheibenErgebnis ausKarte(const TScheibe& karte, int index, std::string roh)
     const TSchussListe& schuesse = karte.Schuesse();
     for (int i = 0; i < schuesse.Count(); ++i) {
         const TSchuss& schuss = schuesse.Items(i);
-        scheibe.schuesse.push_back({ schuss.AbstandMm(), schuss.Winkel(), schuss.Ring(), karte.Teiler(schuss) });
+        Schuss& bericht = scheibe.schuesse.emplace_back(
+            Schuss { schuss.AbstandMm(), schuss.Winkel(), schuss.Ring(), karte.Teiler(schuss), std::nullopt });
+        if (const auto& n = schuss.Nachmessung()) {
+            // The card's Teiler works on a ring value: the re-measured one, on a stand-in shot.
+            const TSchuss nachgemessen("", false, n->Winkel, n->Ring);
+            bericht.nachgemessen = Nachgemessen { n->Ring, n->Winkel, n->AbstandMm, karte.Teiler(nachgemessen), n->Guete };
+        }
     }
     scheibe.summe = karte.Summe(raZentelRinge);
     return scheibe;

@@ -10,12 +10,24 @@ class TScheibe;
 
 namespace riq::cli {
 
+// A shot's re-measurement as riqcli reports it: its ring value, direction and distance, the
+// Teiler of that ring value on the card, and how sure the fit is (0 to 1).
+struct Nachgemessen {
+    double ring = 0;
+    double winkel = 0;
+    double abstandMm = 0;
+    double teiler = 0;
+    double guete = 0;
+};
+
 // One shot as riqcli reports it: what the card holds.
 struct Schuss {
     double abstandMm = 0;
     double winkel = 0;
     double ring = 0;
     double teiler = 0;
+    // Nothing for a shot that was not re-measured.
+    std::optional<Nachgemessen> nachgemessen;
 };
 
 struct ScheibenErgebnis {
@@ -37,8 +49,8 @@ struct BildErgebnis {
 };
 
 // What an evaluated card holds, as riqcli reports it: every shot's distance, direction, ring
-// value and Teiler, and the sum in tenths; roh is the module's answer it was read from; erwartet
-// the card's shots per card.
+// value, Teiler and re-measurement, and the sum in tenths; roh is the module's answer it was
+// read from; erwartet the card's shots per card.
 ScheibenErgebnis ausKarte(const TScheibe& karte, int index, std::string roh);
 
 // The warning for a card whose hit count differs from the expected one, empty when it does not:

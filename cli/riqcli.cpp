@@ -34,9 +34,11 @@ constexpr int exitAufruf = 2;
 
 const std::string usage
     = std::string("Aufruf:\n"
-                  "  riqcli auswerten [--typ LP|LG] [--schuss N] [--scheiben N] [--json] [--export] BILD...\n"
+                  "  riqcli auswerten [--typ LP|LG] [--schuss N] [--scheiben N] [--json] [--export] [--nachmessen]\n"
+                  "                  BILD...\n"
                   "      wertet Luftpistolen-Scheiben (LP) oder Luftgewehr-Streifen (LG, --scheiben Scheiben\n"
-                  "      je Scan, Vorgabe 5) aus (BMP oder JPEG, 300 dpi)\n"
+                  "      je Scan, Vorgabe 5) aus (BMP oder JPEG, 300 dpi); --nachmessen zeigt zu jedem Schuss\n"
+                  "      auch seine Nachmessung (Ring, Winkel, Abstand, Teiler, Güte)\n"
                   "  riqcli archiv [--json] [--schuetze OID] [--datum TT.MM.JJJJ] [--bemerkung TEXT] DATEI.dbf\n"
                   "      listet die Scheiben einer Archivtabelle (Scheiben.dbf); mit Suchkriterien wie die\n"
                   "      Archivseite die passenden, neueste zuerst (Bemerkung als Ganzes, Groß/klein egal)\n"
@@ -63,7 +65,29 @@ std::optional<int> positiveZahl(const std::string& text)
     return value;
 }
 
-void druckeText(const BildErgebnis& ergebnis)
+// The re-measurement column of a shot's line: ", nachgemessen: ..." or ", nachgemessen: -".
+std::string nachmessSpalte(const Schuss& schuss)
+{
+    if (!schuss.nachgemessen)
+        return ", nachgemessen: -";
+    const Nachgemessen& n = *schuss.nachgemessen;
+    return ", nachgemessen: Ring " + formatResultNumber(n.ring) + ", Teiler " + formatResultNumber(n.teiler)
+        + ", Abstand " + formatResultNumber(n.abstandMm) + " mm, Winkel " + formatResultNumber(n.winkel)
+        + " Grad, Güte " + formatResultNumber(n.guete);
+}
+
+std::string nachmessJson(const Schuss& schuss)
+{
+    if (!schuss.nachgemessen)
+        return ", \"nachgemessen\": null";
+    const Nachgemessen& n = *schuss.nachgemessen;
+    return ", \"nachgemessen\": {\"ring\": " + jsonNumber(n.ring, 2) + ", \"winkel\": " + jsonNumber(n.winkel)
+        + ", \"abstand_mm\": " + jsonNumber(n.abstandMm) + ", \"teiler\": " + jsonNumber(n.teiler, 2)
+        + ", \"guete\": " + jsonNumber(n.guete, 3) + "}";
+}
+
+// With nachmessen every shot also shows its re-measurement; without, the output is the plain one.
+void druckeText(const BildErgebnis& ergebnis, bool nachmessen)
 {
     std::cout << ergebnis.bild << ":\n";
     if (ergebnis.fehler) {
@@ -76,13 +100,14 @@ void druckeText(const BildErgebnis& ergebnis)
         for (const auto& schuss : scheibe.schuesse)
             std::cout << "    " << nummer++ << ". Ring " << formatResultNumber(schuss.ring) << ", Teiler "
                       << formatResultNumber(schuss.teiler) << ", Abstand " << formatResultNumber(schuss.abstandMm)
-                      << " mm, Winkel " << formatResultNumber(schuss.winkel) << " Grad\n";
+                      << " mm, Winkel " << formatResultNumber(schuss.winkel) << " Grad"
+                      << (nachmessen ? nachmessSpalte(schuss) : std::string()) << "\n";
         std::cout << "  Summe: " << formatResultNumber(scheibe.summe) << "\n";
         std::cout << "  Ergebnis: " << scheibe.roh << "\n";
     }
 }
 
-void druckeJson(const BildErgebnis& ergebnis)
+void druckeJson(const BildErgebnis& ergebnis, bool nachmessen)
 {
     std::cout << "{\"bild\": " << jsonString(ergebnis.bild)
               << ", \"fehler\": " << (ergebnis.fehler ? jsonString(*ergebnis.fehler) : "null") << ", \"scheiben\": [";
@@ -96,7 +121,8 @@ void druckeJson(const BildErgebnis& ergebnis)
             std::cout << (i ? ", " : "") << "{\"ring\": " << jsonNumber(schuss.ring, 2)
                       << ", \"winkel\": " << jsonNumber(schuss.winkel)
                       << ", \"abstand_mm\": " << jsonNumber(schuss.abstandMm)
-                      << ", \"teiler\": " << jsonNumber(schuss.teiler, 2) << "}";
+                      << ", \"teiler\": " << jsonNumber(schuss.teiler, 2)
+                      << (nachmessen ? nachmessJson(schuss) : std::string()) << "}";
         }
         std::cout << "]}";
     }
@@ -110,6 +136,7 @@ int auswerten(const std::vector<std::string>& args)
     int scheiben = 5;
     bool json = false;
     bool exportieren = false;
+    bool nachmessen = false;
     std::vector<std::string> bilder;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -122,6 +149,8 @@ int auswerten(const std::vector<std::string>& args)
             json = true;
         } else if (arg == "--export") {
             exportieren = true;
+        } else if (arg == "--nachmessen") {
+            nachmessen = true;
         } else if (arg == "--typ") {
             auto v = wert();
             if (!v || (*v != "LP" && *v != "LG"))
@@ -180,7 +209,7 @@ int auswerten(const std::vector<std::string>& args)
             status = exitFehler;
             std::cerr << "riqcli: " << bild << ": " << *ergebnis.fehler << "\n";
         }
-        json ? druckeJson(ergebnis) : druckeText(ergebnis);
+        json ? druckeJson(ergebnis, nachmessen) : druckeText(ergebnis, nachmessen);
     }
     return status;
 }

@@ -39,6 +39,7 @@
 #include "TQtFensterDienste.h"
 #include "TRIQScanner.h"
 #include "TScheibenSetupFrame.h"
+#include "TrefferNachmessen.h"
 #include "TSchuetze.h"
 #include "TSchuetzeForm.h"
 #include "TSchuetzenAnzeige.h"
@@ -947,6 +948,8 @@ void TMainForm::Erstaktivierung()
     }
     if (!m_Streifen->Modul() || m_Streifen->Modul()->Typ() == 0)
         throw std::runtime_error("moduletype nicht gesetzt");
+    // "Treffer nachmessen" is kept beside the sheet's settings and shown in their frame.
+    m_Datenquelle->ScheibenSetupFrame->NachmessenCheckBox->setChecked(TrefferNachmessenLesen());
     m_Datenquelle->QuelleWaehlen();
     m_Scanner->Notify();
     m_Durchgang->SetzeSchussProScheibe(m_Streifen->Einstellungen().SchussProScheibe);

@@ -8,6 +8,7 @@
 #include "TQtFensterDienste.h"
 #include "TScheibenSetupFrame.h"
 #include "TZielStreifen.h"
+#include "TrefferNachmessen.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -288,6 +289,7 @@ void TDatenquelleSeite::ScheibenEinstellungButtonClick()
         m_Ablauf->ZeigeScheibe(&neue);
         neue.Zuruecksetzen();
         streifen.EinstellungenSpeichern();
+        TrefferNachmessenSpeichern(ScheibenSetupFrame->NachmessenCheckBox->isChecked());
         m_Module.AlleSpeichern();
     } catch (const std::exception& e) {
         FehlerZeigen(e);

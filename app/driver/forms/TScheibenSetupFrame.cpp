@@ -2,6 +2,7 @@
 
 #include "ScheibenCodes.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -26,6 +27,9 @@ TScheibenSetupFrame::TScheibenSetupFrame(QWidget* parent)
     RingauswertungComboBox = new QComboBox(this);
     RingauswertungComboBox->setObjectName("RingauswertungComboBox");
     RingauswertungComboBox->addItems({ "ganze Ringe", "zentel Ringe" });
+    NachmessenCheckBox = new QCheckBox("Treffer nachmessen", this);
+    NachmessenCheckBox->setObjectName("NachmessenCheckBox");
+    NachmessenCheckBox->setToolTip("jede Auswertung übernimmt die nachgemessenen Trefferwerte");
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(new QLabel("Schüße pro Scheibe", this), 0, 0);
@@ -37,6 +41,7 @@ TScheibenSetupFrame::TScheibenSetupFrame(QWidget* parent)
     layout->addWidget(EinzelscheibeLabel, 2, 1);
     layout->addWidget(new QLabel("Ringauswertung", this), 3, 0);
     layout->addWidget(RingauswertungComboBox, 3, 1);
+    layout->addWidget(NachmessenCheckBox, 4, 0, 1, 2);
     layout->setColumnStretch(1, 1);
 
     connect(ScheibenTypComboBox, &QComboBox::currentIndexChanged, this, [this] { TypGewaehlt(); });
@@ -51,7 +56,8 @@ void TScheibenSetupFrame::SetBearbeiten(bool bearbeiten)
 {
     m_Bearbeiten = bearbeiten;
     for (QWidget* w :
-        std::initializer_list<QWidget*> { SSCEdit, ScheibenTypComboBox, LGScheibenComboBox, RingauswertungComboBox })
+        std::initializer_list<QWidget*> { SSCEdit, ScheibenTypComboBox, LGScheibenComboBox, RingauswertungComboBox,
+            NachmessenCheckBox })
         w->setEnabled(bearbeiten);
     m_Beobachter.Notify();
 }
@@ -59,7 +65,7 @@ void TScheibenSetupFrame::SetBearbeiten(bool bearbeiten)
 void TScheibenSetupFrame::Merken()
 {
     m_Gemerkt = { SSCEdit->value(), ScheibenTypComboBox->currentIndex(), LGScheibenComboBox->currentIndex(),
-        RingauswertungComboBox->currentIndex() };
+        RingauswertungComboBox->currentIndex(), NachmessenCheckBox->isChecked() };
 }
 
 void TScheibenSetupFrame::Wiederherstellen()
@@ -68,6 +74,7 @@ void TScheibenSetupFrame::Wiederherstellen()
     ScheibenTypComboBox->setCurrentIndex(m_Gemerkt.typ);
     LGScheibenComboBox->setCurrentIndex(m_Gemerkt.layout);
     RingauswertungComboBox->setCurrentIndex(m_Gemerkt.ring);
+    NachmessenCheckBox->setChecked(m_Gemerkt.nachmessen);
 }
 
 TZielStreifen::TEingaben TScheibenSetupFrame::Eingaben() const

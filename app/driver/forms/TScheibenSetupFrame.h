@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QSpinBox;
@@ -16,9 +17,9 @@ class QSpinBox;
 namespace riq {
 
 // The sheet settings on the "Datenquelle" page: "Schüße pro Scheibe", "Scheibentyp",
-// "Scheiben pro scan" (or the label "Einzelscheibe") and "Ringauswertung". The frame is a
-// subject with an editing flag: its controls are enabled only while editing, and its
-// observers hear when editing starts or stops.
+// "Scheiben pro scan" (or the label "Einzelscheibe"), "Ringauswertung" and "Treffer
+// nachmessen". The frame is a subject with an editing flag: its controls are enabled only
+// while editing, and its observers hear when editing starts or stops.
 class TScheibenSetupFrame : public QFrame {
     Q_OBJECT
 public:
@@ -28,9 +29,9 @@ public:
     TSubject& Beobachter() { return m_Beobachter; }
 
     bool Bearbeiten() const { return m_Bearbeiten; }
-    // Enables or disables the four controls and tells the observers.
+    // Enables or disables the controls and tells the observers.
     void SetBearbeiten(bool bearbeiten);
-    // Remembers the four settings (before editing starts) and brings them back (on "A&bbruch").
+    // Remembers the settings (before editing starts) and brings them back (on "A&bbruch").
     void Merken();
     void Wiederherstellen();
 
@@ -60,6 +61,8 @@ public:
     QComboBox* LGScheibenComboBox = nullptr; // "Scheiben pro scan"
     QLabel* EinzelscheibeLabel = nullptr;
     QComboBox* RingauswertungComboBox = nullptr;
+    // Whether every evaluation takes the re-measured values of its hits (TrefferNachmessen.h).
+    QCheckBox* NachmessenCheckBox = nullptr;
 
 private:
     void TypGewaehlt();
@@ -73,6 +76,7 @@ private:
         int typ = -1;
         int layout = -1;
         int ring = -1;
+        bool nachmessen = false;
     } m_Gemerkt;
 };
 

@@ -21,6 +21,31 @@
 
 namespace riq {
 
+namespace {
+
+// Whether taking the re-measurement over would change the hit: a hit that already carries
+// its re-measured values (or has none) has nothing to take.
+bool NachmessungAbweichend(const TSchuss& schuss)
+{
+    const auto& n = schuss.Nachmessung();
+    return n && (n->Ring != schuss.Ring() || n->Winkel != schuss.Winkel() || !schuss.AbstandGemessen()
+        || n->AbstandMm != schuss.AbstandMm());
+}
+
+// STAND-IN until the scoring model offers it.
+void NachmessungUebernehmen(TSchuss& schuss)
+{
+    const auto& n = schuss.Nachmessung();
+    if (!n)
+        return;
+    schuss.SetRing(n->Ring);
+    schuss.SetWinkel(n->Winkel);
+    schuss.SetAbstandMm(n->AbstandMm);
+    schuss.SetKorrigiert(true);
+}
+
+} // namespace
+
 void TSchussMode::MausBewegt(QPoint pixel)
 {
     m_Korrektur.CursorBewegen(pixel);
@@ -47,6 +72,7 @@ TTrefferKorrektur::TTrefferKorrektur(
     ManuellSetzenAct = schuss->addAction("manuell setzen", this, &TTrefferKorrektur::ManuellSetzenClick);
     GrafischSetzenAct = schuss->addAction("grafisch setzen", this, &TTrefferKorrektur::GrafischSetzenClick);
     BestaetigenAct = schuss->addAction("Bestätigen", this, &TTrefferKorrektur::BestaetigenClick);
+    NachmessenAct = schuss->addAction("nachmessen", this, &TTrefferKorrektur::NachmessenClick);
     LoeschenAct = schuss->addAction("löschen", this, &TTrefferKorrektur::LoeschenClick);
     schuss->addSeparator();
     // Closing the menu is all "Abbruch" has to do.
@@ -146,13 +172,12 @@ void TTrefferKorrektur::Klick(QPoint pixel)
             schuss.SetKorrigiert(true);
             schuss.SetRing(ring);
             schuss.SetWinkel(winkel);
-            if (scheibe->OID() > 0) {
-                try {
-                    m_Ablauf.ScheibeSpeichern(*scheibe);
-                } catch (const std::exception& e) {
-                    m_Dienste.Fehler(QString::fromStdString(e.what()));
-                }
-            }
+            // The hole the module measured is no longer where the operator put the hit:
+            // neither its distance nor its re-measurement describes the hit any more, and
+            // "nachmessen" must not take the hit back to where it was.
+            schuss.SetAbstandMm(std::nullopt);
+            schuss.SetNachmessung(std::nullopt);
+            ArchivSpeichern(*scheibe);
             m_Seite.Aktualisieren();
             SerieAktualisieren(*scheibe);
             break;
@@ -214,6 +239,7 @@ void TTrefferKorrektur::MenueVorbereiten()
     VerschiebenAct->setEnabled(schuss != nullptr);
     LoeschenAct->setEnabled(schuss != nullptr);
     BestaetigenAct->setEnabled(schuss && (schuss->Unbestaetigt() || schuss->Grenzwertig()));
+    NachmessenAct->setEnabled(schuss && NachmessungAbweichend(*schuss));
 }
 
 void TTrefferKorrektur::MenueZeigen(QPoint global)
@@ -281,6 +307,22 @@ void TTrefferKorrektur::BestaetigenClick()
     emit geaendert(true);
 }
 
+void TTrefferKorrektur::NachmessenClick()
+{
+    TScheibe* scheibe = Scheibe();
+    TSchuss* schuss = m_Seite.AusgewaehlterSchuss();
+    if (!scheibe || !schuss || !NachmessungAbweichend(*schuss))
+        return;
+    NachmessungUebernehmen(*schuss);
+    ArchivSpeichern(*scheibe);
+    m_Seite.Aktualisieren();
+    SerieAktualisieren(*scheibe);
+    // Labels and hint show the value the hit has now.
+    m_Seite.SchussWaehlen(schuss);
+    scheibe->Notify();
+    emit geaendert(true);
+}
+
 void TTrefferKorrektur::LoeschenClick()
 {
     TScheibe* scheibe = Scheibe();
@@ -305,6 +347,17 @@ void TTrefferKorrektur::TrefferSetzen(TScheibe& scheibe, double winkel, double r
     SerieAktualisieren(scheibe);
     scheibe.Notify();
     m_Seite.Aktualisieren();
+}
+
+void TTrefferKorrektur::ArchivSpeichern(TScheibe& scheibe)
+{
+    if (scheibe.OID() <= 0)
+        return;
+    try {
+        m_Ablauf.ScheibeSpeichern(scheibe);
+    } catch (const std::exception& e) {
+        m_Dienste.Fehler(QString::fromStdString(e.what()));
+    }
 }
 
 void TTrefferKorrektur::SerieAktualisieren(TScheibe& scheibe)

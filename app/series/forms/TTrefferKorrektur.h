@@ -41,9 +41,9 @@ private:
 };
 
 // Hit correction on the evaluation page: the context menu "Schuss" of the target ("verschieben",
-// "manuell setzen", "grafisch setzen", "Bestätigen", "löschen", "Abbruch"), the shot mode and
+// "manuell setzen", "grafisch setzen", "Bestätigen", "nachmessen", "löschen", "Abbruch"), the shot mode and
 // its click, and Escape. Every change of a card marks the hit corrected and is carried into
-// the card's copy in the pass; a moved hit of an archived card is stored at once.
+// the card's copy in the pass; a moved or re-measured hit of an archived card is stored at once.
 //
 // The menu grabs the pointer only while it is open, as every Qt menu does: there is no
 // portable way on Linux desktops to keep the pointer inside the picture's scroll box.
@@ -75,11 +75,13 @@ public:
     QAction* ManuellSetzenAct = nullptr;
     QAction* GrafischSetzenAct = nullptr;
     QAction* BestaetigenAct = nullptr;
+    QAction* NachmessenAct = nullptr;
     QAction* LoeschenAct = nullptr;
     QAction* AbbruchAct = nullptr;
     // What opening the menu does before it shows: "Schuss" only for a card (never a combined
     // card); a card that has a copy in the pass gives way to the copy, so that corrections
-    // land where the series count them. Enables the items by the selected hit.
+    // land where the series count them. Enables the items by the selected hit: "nachmessen"
+    // only for a hit whose re-measurement differs from its own values.
     void MenueVorbereiten();
     // Prepares and opens the menu at the global position.
     void MenueZeigen(QPoint global);
@@ -88,6 +90,8 @@ public:
     void ManuellSetzenClick();
     void GrafischSetzenClick();
     void BestaetigenClick();
+    // Takes the re-measured value of the selected hit as a correction.
+    void NachmessenClick();
     void LoeschenClick();
 
     // The shot mode's click at a pixel of the drawn target.
@@ -107,6 +111,8 @@ private:
     void TrefferSetzen(TScheibe& scheibe, double winkel, double ring);
     // The card's copy in the pass takes its corrected hits.
     void SerieAktualisieren(TScheibe& scheibe);
+    // An archived card keeps a correction at once; a failure is shown, the card stays changed.
+    void ArchivSpeichern(TScheibe& scheibe);
     void NachAuswertung();
     // A number typed by the operator; nothing (after a German message) when it is none.
     bool ZahlErfragen(const QString& titel, const QString& prompt, const QString& vorgabe, double& wert);

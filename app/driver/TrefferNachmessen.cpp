@@ -1,0 +1,29 @@
+#include "TrefferNachmessen.h"
+
+#include "IniFile.h"
+#include "TZielStreifen.h"
+
+namespace riq {
+
+namespace {
+
+constexpr const char* Abschnitt = "ImageInterpreter";
+constexpr const char* Schluessel = "TrefferNachmessen";
+
+} // namespace
+
+bool TrefferNachmessenLesen()
+{
+    try {
+        return TIniFile(TZielStreifen::EinstellungsDatei()).ReadBool(Abschnitt, Schluessel, false);
+    } catch (...) {
+        return false;
+    }
+}
+
+void TrefferNachmessenSpeichern(bool an)
+{
+    TIniFile(TZielStreifen::EinstellungsDatei()).WriteBool(Abschnitt, Schluessel, an);
+}
+
+} // namespace riq
