@@ -1,5 +1,5 @@
 // What measuring the hits again adds to an evaluation: per air-pistol card (10 hits, the frame
-// search over the four turns included) and per air-rifle card (2 hits, the copy of the card's
+// search over the four turns and the target centre's re-measurement included) and per air-rifle card (2 hits, the copy of the card's
 // picture that the strip callback keeps included). The module's answers come from one real
 // run through the sheet beforehand; only the re-measurement is timed.
 //
@@ -62,7 +62,7 @@ Fall Vorbereiten(bool lg)
     return f;
 }
 
-void Nachmessen(const Fall& f, benchmark::State& state)
+void Nachmessen(const Fall& f, int typ, benchmark::State& state)
 {
     const ResultItems items = readResultText(f.roh);
     if (!items.exactCentre || items.polarHits.empty()) {
@@ -76,14 +76,14 @@ void Nachmessen(const Fall& f, benchmark::State& state)
         state.SkipWithError("Rahmen nicht gefunden");
         return;
     }
-    benchmark::DoNotOptimize(TrefferNachmessen(f.bild, *rahmen, 300, nc, items.polarHits, 4.5));
+    benchmark::DoNotOptimize(TrefferNachmessen(f.bild, *rahmen, 300, nc, items.polarHits, 4.5, SpiegelRadiusMm(typ)));
 }
 
 void BM_NachmessungLPKarte(benchmark::State& state)
 {
     static const Fall f = Vorbereiten(false);
     for (auto _ : state)
-        Nachmessen(f, state);
+        Nachmessen(f, 1, state);
 }
 BENCHMARK(BM_NachmessungLPKarte)->Unit(benchmark::kMillisecond);
 
@@ -95,7 +95,7 @@ void BM_NachmessungLGKarte(benchmark::State& state)
         RiqImage bild = makeRiqImage(f.bild);
         ImageResult kopie = readRiqImage(&bild);
         benchmark::DoNotOptimize(kopie.bitmap.bits());
-        Nachmessen(f, state);
+        Nachmessen(f, 2, state);
     }
 }
 BENCHMARK(BM_NachmessungLGKarte)->Unit(benchmark::kMillisecond);

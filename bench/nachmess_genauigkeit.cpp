@@ -110,6 +110,12 @@ void KarteWerten(Zeile& z, const TScheibe& scheibe, const std::vector<testgen::H
             const FloatPoint nc { items.exactCentre->x, items.exactCentre->y };
             const auto rahmen = LPRahmenFinden(*bild, 300, nc, items.offset.value_or(TPoint {}), 1890,
                 items.polarHits, KaliberMm(scheibe.Typ()));
+            // The re-measured distances are taken from the re-measured target centre.
+            FloatPoint mitte = nc;
+            if (rahmen)
+                if (const auto m = ScheibenmitteVermessen(
+                        *bild, rahmen->Abbilden(nc), SpiegelRadiusMm(scheibe.Typ()) * PxProMm))
+                    mitte = rahmen->Zurueck(*m);
             if (rahmen)
                 for (int i = 0; i < schuesse.Count(); ++i) {
                     const PolarHit& h = items.polarHits[std::size_t(i)];
@@ -118,7 +124,7 @@ void KarteWerten(Zeile& z, const TScheibe& scheibe, const std::vector<testgen::H
                     const auto& n = schuesse.Items(i).Nachmessung();
                     const double w = n ? h.directionDeg + (n->Winkel - schuesse.Items(i).Winkel()) : h.directionDeg;
                     const FloatPoint q = Polar((n ? n->AbstandMm : h.distanceMm) * PxProMm, w);
-                    neuPx.push_back(rahmen->Abbilden({ nc.x + q.x, nc.y + q.y }));
+                    neuPx.push_back(rahmen->Abbilden({ mitte.x + q.x, mitte.y + q.y }));
                 }
         }
     }

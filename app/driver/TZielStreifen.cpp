@@ -407,7 +407,8 @@ void TZielStreifen::Nachmessen(const Bitmap32& bild, std::span<const std::string
             doLog("Nachmessung: Treffer nicht im Bild wiedergefunden");
             return;
         }
-        const auto neu = TrefferNachmessen(bild, *rahmen, dpi, zentrum, items.polarHits, kaliber);
+        const auto neu
+            = TrefferNachmessen(bild, *rahmen, dpi, zentrum, items.polarHits, kaliber, SpiegelRadiusMm(scheibe->Typ()));
         for (int i = 0; i < anzahl; ++i) {
             TSchuss& schuss = schuesse.Items(ersterSchuss + i);
             const auto k = static_cast<size_t>(i);

@@ -103,15 +103,15 @@ double Rauschen(const Graufeld& feld, FloatPoint mitte, double radius)
 
 // Whether the hole is darker than its surroundings (+1), brighter (-1), or not told apart (0),
 // with the contrast between the two.
-int Sinn(const Graufeld& feld, FloatPoint mitte, double radius, double& kontrast)
+int Sinn(const Graufeld& feld, FloatPoint mitte, std::array<double, 3> radien, double& kontrast)
 {
     std::vector<double> innen, aussen;
     for (const Richtung& u : Richtungen()) {
         float v;
-        for (double f : { 0.2, 0.45 })
-            if (feld.wert(mitte.x + f * radius * u.x, mitte.y + f * radius * u.y, v))
+        for (double r : { radien[0], radien[1] })
+            if (feld.wert(mitte.x + r * u.x, mitte.y + r * u.y, v))
                 innen.push_back(v);
-        if (feld.wert(mitte.x + 1.45 * radius * u.x, mitte.y + 1.45 * radius * u.y, v))
+        if (feld.wert(mitte.x + radien[2] * u.x, mitte.y + radien[2] * u.y, v))
             aussen.push_back(v);
     }
     if (innen.size() < 16 || aussen.size() < Strahlen / 2)
@@ -303,14 +303,20 @@ struct Loch {
 
 // One round for one hole: rays from the current centre, the edge on each, the circle through
 // them. Rays whose edge would lie inside a neighbour's disc see the neighbour, not this hole.
+//
+// A hole is told from its surroundings across the whole hole; the aiming disc, whose inside
+// holds the printed rings, only across a band about its edge (scheibe).
 void Runde(const Bitmap32& bild, Loch& loch, std::span<const Loch> alle, double nominal, double fenster, bool fest,
-    bool letzte)
+    bool letzte, bool scheibe = false)
 {
     const FloatPoint c = loch.kreis.c;
     const double r = loch.kreis.r;
-    const Graufeld feld(bild, c, std::max(r + fenster, 1.5 * r) + 2);
+    const Graufeld feld(bild, c, scheibe ? r + fenster + 4 : std::max(r + fenster, 1.5 * r) + 2);
     double kontrast = 0;
-    const int sinn = Sinn(feld, c, r, kontrast);
+    const std::array<double, 3> sinnRadien = scheibe
+        ? std::array<double, 3> { r - fenster - 2, r - fenster - 1, r + fenster + 2 }
+        : std::array<double, 3> { 0.2 * r, 0.45 * r, 1.45 * r };
+    const int sinn = Sinn(feld, c, sinnRadien, kontrast);
     if (sinn == 0) {
         loch.befund.Gefunden = false;
         return;
@@ -333,7 +339,7 @@ void Runde(const Bitmap32& bild, Loch& loch, std::span<const Loch> alle, double 
         if (profile[std::size_t(k)].gueltig)
             maxima.push_back(profile[std::size_t(k)].max);
     }
-    const double rauschen = Rauschen(feld, c, r);
+    const double rauschen = scheibe ? 1.5 : Rauschen(feld, c, r);
     // A rise counts as the edge when it is a good part of the typical one on this hole and
     // stands clear of the noise: a hole's edge into ink is much lower than into paper, so
     // the typical rise, not the steepest, sets the bar.
@@ -406,6 +412,31 @@ double KaliberMm(int typ)
     if (const auto g = GeometrieFuerTyp(typ); g && g->SchussRad > 0)
         return 4 * g->SchussRad * 25.4 / Aufloesung;
     return 4.5;
+}
+
+std::optional<FloatPoint> ScheibenmitteVermessen(const Bitmap32& bild, FloatPoint start, double radiusPx)
+{
+    try {
+        if (bild.empty() || !(radiusPx >= 20 && radiusPx < 20000) || !std::isfinite(start.x) || !std::isfinite(start.y))
+            return std::nullopt;
+        Loch l;
+        l.start = start;
+        l.kreis = { start, radiusPx };
+        // The module's centre is off by a pixel or two; the rings inside the disc lie some
+        // millimetres from its edge, so a narrow band never mistakes one of them for the edge.
+        const double fenster = std::max(5.0, 0.025 * radiusPx);
+        for (int runde = 0; runde < 3; ++runde) {
+            Runde(bild, l, {}, radiusPx, fenster, runde == 0, runde == 2, true);
+            if (!l.befund.Gefunden)
+                return std::nullopt;
+        }
+        // The disc's edge must be seen nearly all round, and where the module put the centre.
+        if (l.befund.Guete < 0.3 || std::hypot(l.kreis.c.x - start.x, l.kreis.c.y - start.y) > 0.5 * fenster)
+            return std::nullopt;
+        return l.kreis.c;
+    } catch (...) {
+        return std::nullopt;
+    }
 }
 
 std::vector<TLochBefund> LoecherVermessen(const Bitmap32& bild, std::span<const FloatPoint> starts, double radiusPx)
@@ -550,8 +581,20 @@ FloatPoint TModulRahmen::Zurueck(FloatPoint p) const
     return { p.x - SchnittX, p.y - SchnittY };
 }
 
+double SpiegelRadiusMm(int typ)
+{
+    switch (typ) {
+    case 1:
+        return 29.75;
+    case 2:
+        return 15.25;
+    default:
+        return 0;
+    }
+}
+
 std::vector<TTrefferNachmessung> TrefferNachmessen(const Bitmap32& bild, const TModulRahmen& rahmen, int dpi,
-    FloatPoint zentrum, std::span<const PolarHit> treffer, double kaliberMm)
+    FloatPoint zentrum, std::span<const PolarHit> treffer, double kaliberMm, double spiegelRadiusMm)
 {
     std::vector<TTrefferNachmessung> ergebnis(treffer.size());
     for (std::size_t i = 0; i < treffer.size(); ++i) {
@@ -568,13 +611,17 @@ std::vector<TTrefferNachmessung> TrefferNachmessen(const Bitmap32& bild, const T
             starts.push_back(rahmen.Abbilden({ zentrum.x + r * std::sin(a), zentrum.y - r * std::cos(a) }));
         }
         const std::vector<TLochBefund> befunde = LoecherVermessen(bild, starts, kaliberMm / 2 * pxProMm);
+        FloatPoint mitte = zentrum;
+        if (spiegelRadiusMm > 0 && spiegelRadiusMm < 1000)
+            if (const auto m = ScheibenmitteVermessen(bild, rahmen.Abbilden(zentrum), spiegelRadiusMm * pxProMm))
+                mitte = rahmen.Zurueck(*m);
         for (std::size_t i = 0; i < treffer.size(); ++i) {
             const TLochBefund& b = befunde[i];
             if (!b.Gefunden)
                 continue;
             const FloatPoint q = rahmen.Zurueck(b.Mitte);
             const FloatPoint s = rahmen.Zurueck(starts[i]);
-            const double dx = q.x - zentrum.x, dy = q.y - zentrum.y;
+            const double dx = q.x - mitte.x, dy = q.y - mitte.y;
             TTrefferNachmessung& n = ergebnis[i];
             n.Gefunden = true;
             n.Guete = b.Guete;

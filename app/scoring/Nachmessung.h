@@ -39,6 +39,17 @@ double KaliberMm(int typ);
 // any picture or start; an empty picture gives every hole not found.
 std::vector<TLochBefund> LoecherVermessen(const Bitmap32& bild, std::span<const FloatPoint> starts, double radiusPx);
 
+// The radius in millimetres of the black aiming disc of a target type, whose round edge the
+// rings are printed about: 29.75 for LP (rings 7 to 10), 15.25 for LG (rings 4 to 9), 0 for any
+// other type (no disc known to measure by).
+double SpiegelRadiusMm(int typ);
+
+// The target centre measured again: the aiming disc's round edge (radius radiusPx) fitted from
+// start, in the same way as a hole's. Nothing when the edge is not seen nearly all round or the
+// fit lands more than a few pixels from start (then start, the module's centre, stands). Never
+// throws.
+std::optional<FloatPoint> ScheibenmitteVermessen(const Bitmap32& bild, FloatPoint start, double radiusPx);
+
 // How plainly a hole of radius radiusPx shows at p, 0 … 1: the share of directions in which
 // the hole's inside and the surface around differ clearly, with one sense. Cheap; used to
 // tell in which of several candidate frames the module's hits lie.
@@ -70,11 +81,13 @@ struct TTrefferNachmessung {
 
 // Re-measures the hits of one card. zentrum is the module's exact centre ("NC:") and treffer
 // its distances and directions ("NHD:"), both in the module's frame at dpi dots per inch;
-// rahmen says where that frame lies in bild. A hit whose fit fails keeps the module's
-// distance and direction with confidence 0. Never throws; a bad dpi or an empty picture
-// gives every hit not found.
+// rahmen says where that frame lies in bild. With spiegelRadiusMm above 0 the target centre
+// is measured again too (ScheibenmitteVermessen) and the distances and directions are taken
+// from it: a ring value is only as exact as both ends of its distance. A hit whose fit fails
+// keeps the module's distance and direction with confidence 0. Never throws; a bad dpi or an
+// empty picture gives every hit not found.
 std::vector<TTrefferNachmessung> TrefferNachmessen(const Bitmap32& bild, const TModulRahmen& rahmen, int dpi,
-    FloatPoint zentrum, std::span<const PolarHit> treffer, double kaliberMm);
+    FloatPoint zentrum, std::span<const PolarHit> treffer, double kaliberMm, double spiegelRadiusMm = 0);
 
 // The frame of an air-pistol result of files.so in the picture it was given: files.so turns
 // the card upright after reading its printed digit (which turn it took the result does not

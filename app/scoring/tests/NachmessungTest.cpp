@@ -258,13 +258,39 @@ TEST(Nachmessung, ShotTakesTheMeasurementInItsOwnFrame)
     }
 }
 
-TEST(Nachmessung, CalibreOfTheTargetType)
+TEST(Nachmessung, CalibreAndDiscOfTheTargetType)
 {
     EXPECT_EQ(KaliberMm(1), 4.5);
     EXPECT_EQ(KaliberMm(2), 4.5);
     EXPECT_EQ(KaliberMm(5), 5.6);
     EXPECT_EQ(KaliberMm(0), 4.5);
     EXPECT_EQ(KaliberMm(99), 4.5);
+    EXPECT_EQ(SpiegelRadiusMm(1), 29.75);
+    EXPECT_EQ(SpiegelRadiusMm(2), 15.25);
+    EXPECT_EQ(SpiegelRadiusMm(5), 0);
+}
+
+// The target centre from the disc's edge, with holes on the edge and inside it, through blur
+// and noise; nothing where no disc is.
+TEST(Nachmessung, TargetCentreFromTheDiscEdge)
+{
+    const std::vector<testgen::HolePosition> amRand { testgen::polarHole(29, 60), testgen::polarHole(31, 250),
+        testgen::polarHole(20, 150) };
+    for (auto setze : { +[](testgen::GeneratorOptions&) {}, +Gestoert }) {
+        testgen::GeneratorOptions o;
+        o.seed = 12;
+        o.shiftXMm = 2.3;
+        o.skewDegrees = 0.7;
+        setze(o);
+        const auto karte = testgen::generateTarget(testgen::airPistolFace(), amRand, o);
+        const FloatPoint wahr = Index(karte.truth.centrePx);
+        const auto mitte = ScheibenmitteVermessen(karte.picture, { wahr.x + 1.5, wahr.y - 1 }, 29.75 * PxProMm);
+        ASSERT_TRUE(mitte);
+        EXPECT_LT(FehlerMm(*mitte, wahr), 0.01);
+        EXPECT_FALSE(ScheibenmitteVermessen(karte.picture, { 300, 1000 }, 29.75 * PxProMm));
+    }
+    EXPECT_FALSE(ScheibenmitteVermessen(Bitmap32(800, 800, 0xFFF2F2F2), { 400, 400 }, 29.75 * PxProMm));
+    EXPECT_FALSE(ScheibenmitteVermessen(Bitmap32 {}, { 400, 400 }, 29.75 * PxProMm));
 }
 
 } // namespace
