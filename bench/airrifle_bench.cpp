@@ -124,9 +124,8 @@ void BM_Kartensuche(benchmark::State& state)
     int karten = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(lg::Streifenwinkel(b.bild));
-        const lg::TIntensitaeten bild(b.bild);
         lg::TListOfListOfPoints cluster;
-        lg::Scheibensuche(bild, lg::Schwelle(bild).value_or(0), cluster);
+        lg::Scheibensuche(lg::TDunkelMaske(b.bild, lg::Schwelle(b.bild).value_or(0)), cluster);
         karten = cluster.count();
     }
     state.counters["Scheiben"] = karten;

@@ -1,8 +1,11 @@
 #include "Scheibensuche.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <numbers>
+#include <utility>
 
 namespace riq::lg {
 
@@ -22,21 +25,11 @@ std::vector<std::ptrdiff_t> alsIndex(const std::vector<TPoint>& punkte, int widt
     return index;
 }
 
-// Calls f(x, y, index of (x, y)) for every grid point: x outer when spaltenZuerst, y outer
-// otherwise.
-template <class F> void rasterDurchlaufen(const TIntensitaeten& b, bool spaltenZuerst, F f)
+// The grid points' coordinates along one side of length n: Rand, Rand + Raster, … up to
+// n − Rand; none when the side is shorter than 2 × Rand.
+int Rasterpunkte(int n)
 {
-    const int xEnd = b.width() - Rand, yEnd = b.height() - Rand;
-    const auto index = [&](int x, int y) { return std::ptrdiff_t(y) * b.width() + x; };
-    if (spaltenZuerst) {
-        for (int x = Rand; x <= xEnd; x += Raster)
-            for (int y = Rand; y <= yEnd; y += Raster)
-                f(x, y, index(x, y));
-    } else {
-        for (int y = Rand; y <= yEnd; y += Raster)
-            for (int x = Rand; x <= xEnd; x += Raster)
-                f(x, y, index(x, y));
-    }
+    return n < 2 * Rand ? 0 : (n - 2 * Rand) / Raster + 1;
 }
 
 std::vector<TPoint> kreise(int r, TPoint c, int anzahl)
@@ -65,49 +58,91 @@ std::vector<TPoint> CreateOuterCircleArray(int r, TPoint c)
     return kreise(r, c, 1);
 }
 
-TIntensitaeten::TIntensitaeten(const Bitmap32& bild)
+TDunkelMaske::TDunkelMaske(const Bitmap32& bild, int T)
     : m_width(bild.width())
     , m_height(bild.height())
-    , m_werte(bild.pixels().size())
+    , m_bits((bild.pixels().size() + 63) / 64)
 {
     const uint32_t* p = bild.bits();
-    for (uint8_t& w : m_werte)
-        w = Bitmap32::Intensity(*p++);
+    const std::size_t n = bild.pixels().size();
+    // A word at a time and without branches: the compiler turns the comparisons into vector code.
+    for (std::size_t wort = 0; wort < m_bits.size(); ++wort) {
+        const std::size_t von = wort * 64, bis = std::min(n, von + 64);
+        uint64_t bits = 0;
+        for (std::size_t i = von; i < bis; ++i)
+            bits |= uint64_t(Bitmap32::Intensity(p[i]) < T) << (i - von);
+        m_bits[wort] = bits;
+    }
 }
 
-std::optional<int> Schwelle(const TIntensitaeten& b)
+std::optional<int> Schwelle(const Bitmap32& bild)
 {
-    const std::vector<std::ptrdiff_t> innen = alsIndex(CreateCircleArray2(R, {}), b.width());
-    int64_t summe = 0, anzahl = 0;
-    const uint8_t* werte = b.data();
-    rasterDurchlaufen(b, true, [&](int, int, std::ptrdiff_t i) {
-        for (const std::ptrdiff_t d : innen)
-            summe += werte[i + d];
-        anzahl += InnenPunkte;
-    });
-    if (anzahl == 0)
+    const int w = bild.width(), h = bild.height();
+    const int spalten = Rasterpunkte(w), zeilen = Rasterpunkte(h);
+    if (spalten == 0 || zeilen == 0)
         return std::nullopt;
+    // The sum over every grid point and every circle offset (dx, dy) is, offset by offset, the
+    // sum of every Raster-th pixel of a row from Rand + dx on, over the rows Rand + dy + k Raster.
+    // Running sums along every Raster-th pixel give each such row part in one step, so the
+    // picture is read once, row after row, instead of a thousand times in scattered places.
+    // The offsets by their row, and the rows by their remainder modulo Raster: a picture row y
+    // takes the offsets whose dy has the remainder of y − Rand.
+    std::map<int, std::vector<int>> nachDy;
+    for (const TPoint& d : CreateCircleArray2(R, {}))
+        nachDy[d.y].push_back(d.x);
+    std::vector<std::vector<std::pair<int, std::vector<int>>>> nachRest(Raster);
+    for (auto& [dy, dxs] : nachDy)
+        nachRest[std::size_t((dy % Raster + Raster) % Raster)].emplace_back(dy, std::move(dxs));
+    std::vector<int64_t> laufend(std::size_t(w), 0);
+    int64_t summe = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto& gruppen = nachRest[std::size_t(((y - Rand) % Raster + Raster) % Raster)];
+        // Whether y − dy is one of the grid rows (its remainder is right by the group).
+        const auto rasterzeile = [&](int dy) { return y - Rand - dy >= 0 && (y - Rand - dy) / Raster < zeilen; };
+        if (std::none_of(gruppen.begin(), gruppen.end(), [&](const auto& g) { return rasterzeile(g.first); }))
+            continue;
+        const uint32_t* zeile = bild.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            laufend[std::size_t(x)] = Bitmap32::Intensity(zeile[x]) + (x >= Raster ? laufend[std::size_t(x - Raster)] : 0);
+        for (const auto& [dy, dxs] : gruppen) {
+            if (!rasterzeile(dy))
+                continue;
+            for (const int dx : dxs) {
+                const int erstes = Rand + dx, letztes = erstes + (spalten - 1) * Raster;
+                summe += laufend[std::size_t(letztes)] - (erstes >= Raster ? laufend[std::size_t(erstes - Raster)] : 0);
+            }
+        }
+    }
+    const int64_t anzahl = int64_t(spalten) * zeilen * InnenPunkte;
     return int(std::nearbyint(double(summe) / double(anzahl))) + 10;
 }
 
-void Scheibensuche(const TIntensitaeten& b, int T, TListOfListOfPoints& clusters, std::vector<std::string>* protokoll)
+void Scheibensuche(const TDunkelMaske& maske, TListOfListOfPoints& clusters, std::vector<std::string>* protokoll)
 {
-    const std::vector<std::ptrdiff_t> innen = alsIndex(CreateCircleArray2(R, {}), b.width());
-    const std::vector<std::ptrdiff_t> aussen = alsIndex(CreateOuterCircleArray(R + 30, {}), b.width());
-    const uint8_t* werte = b.data();
-    rasterDurchlaufen(b, false, [&](int x, int y, std::ptrdiff_t i) {
-        int dunkel = 0;
-        for (const std::ptrdiff_t d : innen)
-            dunkel += werte[i + d] < T;
-        if (dunkel < MindestDunkel)
-            return;
-        int hell = 0;
-        for (std::size_t k = 1; k < aussen.size(); ++k)
-            hell += werte[i + aussen[k]] >= T;
-        if (hell < MindestHell)
-            return;
-        clusters.add({ double(x), double(y) }, 3 * R);
-    });
+    const std::vector<std::ptrdiff_t> innen = alsIndex(CreateCircleArray2(R, {}), maske.width());
+    const std::vector<std::ptrdiff_t> aussen = alsIndex(CreateOuterCircleArray(R + 30, {}), maske.width());
+    const int spalten = Rasterpunkte(maske.width()), zeilen = Rasterpunkte(maske.height());
+    // A point is given up as soon as it can no longer reach its counts: most grid points lie
+    // off every disc and show that after a third of the inner circles.
+    constexpr int HoechstHellInnen = InnenPunkte - MindestDunkel;
+    constexpr int HoechstDunkelAussen = 99 - MindestHell;
+    for (int zy = 0; zy < zeilen; ++zy) {
+        for (int zx = 0; zx < spalten; ++zx) {
+            const int x = Rand + zx * Raster, y = Rand + zy * Raster;
+            const std::ptrdiff_t i = std::ptrdiff_t(y) * maske.width() + x;
+            int hellInnen = 0;
+            for (std::size_t k = 0; k < innen.size() && hellInnen <= HoechstHellInnen; ++k)
+                hellInnen += !maske.dunkel(i + innen[k]);
+            if (hellInnen > HoechstHellInnen)
+                continue;
+            int dunkelAussen = 0;
+            for (std::size_t k = 1; k < aussen.size() && dunkelAussen <= HoechstDunkelAussen; ++k)
+                dunkelAussen += maske.dunkel(i + aussen[k]);
+            if (dunkelAussen > HoechstDunkelAussen)
+                continue;
+            clusters.add({ double(x), double(y) }, 3 * R);
+        }
+    }
     if (!protokoll)
         return;
     protokoll->push_back(std::to_string(clusters.count()) + " scheiben gefunden!");

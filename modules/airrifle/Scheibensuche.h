@@ -4,6 +4,7 @@
 #include "Streifenpunkte.h"
 #include "TPoint.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,32 +30,33 @@ std::vector<TPoint> CreateCircleArray2(int r, TPoint c);
 // 100 offsets on one circle of radius r, the same way.
 std::vector<TPoint> CreateOuterCircleArray(int r, TPoint c);
 
-// The intensity of every pixel of a picture, one byte each, rows from the top: the ring tests
-// read each pixel many times.
-class TIntensitaeten {
+// Which pixels of a picture are darker than the threshold T, one bit each, rows from the
+// top: the ring test reads every pixel many times, and a bit is all it needs of it. An eighth
+// of a byte a pixel keeps the whole strip's test in the caches and costs no second picture.
+class TDunkelMaske {
 public:
-    explicit TIntensitaeten(const Bitmap32& bild);
+    TDunkelMaske(const Bitmap32& bild, int T);
     int width() const { return m_width; }
     int height() const { return m_height; }
-    const uint8_t* data() const { return m_werte.data(); }
+    bool dunkel(std::ptrdiff_t index) const { return (m_bits[std::size_t(index) >> 6] >> (index & 63)) & 1; }
 
 private:
     int m_width;
     int m_height;
-    std::vector<uint8_t> m_werte;
+    std::vector<uint64_t> m_bits;
 };
 
 // The threshold of the card search: the mean intensity of the inner test circles over all grid
 // points, rounded halves to even, + 10. Nothing when the picture is too small for a single grid
 // point (narrower or lower than 2 × Rand).
-std::optional<int> Schwelle(const TIntensitaeten& bild);
+std::optional<int> Schwelle(const Bitmap32& bild);
 
 // Adds to clusters every grid point (rows outer, columns inner) where at least 666 of the
-// 1000 inner circle pixels are darker than T and at least 66 of the outer circle pixels 1 … 99
-// (radius R + 30) are at least T: a new cluster for a point more than 3R from every point
+// 1000 inner circle pixels are dark in the mask and at least 66 of the outer circle pixels
+// 1 … 99 (radius R + 30) are not: a new cluster for a point more than 3R from every point
 // already placed. With protokoll, the debug lines of the search are appended to it.
 void Scheibensuche(
-    const TIntensitaeten& bild, int T, TListOfListOfPoints& clusters, std::vector<std::string>* protokoll = nullptr);
+    const TDunkelMaske& maske, TListOfListOfPoints& clusters, std::vector<std::string>* protokoll = nullptr);
 
 // The cut square of a card around its cluster mean (cx, cy): (cx − R − 130, cy − R − 130) to
 // (cx + R + 130, cy + R + 130), right and bottom exclusive.

@@ -94,13 +94,12 @@ void TAuswertungForm::Vereinzeln(pAuswertungsDaten daten, TDllScheibenCallBack c
 
 void TAuswertungForm::ScheibenSuchen()
 {
-    const TIntensitaeten bild(m_streifen);
     // Too small for a single grid point is too small for a card.
-    const std::optional<int> T = Schwelle(bild);
+    const std::optional<int> T = Schwelle(m_streifen);
     if (!T)
         throw std::runtime_error(KeineLGScheibe);
     std::vector<std::string> protokoll;
-    Scheibensuche(bild, *T, m_cluster, dlldebug() ? &protokoll : nullptr);
+    Scheibensuche(TDunkelMaske(m_streifen, *T), m_cluster, dlldebug() ? &protokoll : nullptr);
     for (const std::string& zeile : protokoll)
         Meldung(zeile);
     if (m_cluster.count() == 0)

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 #include <numbers>
 #include <vector>
 
@@ -26,9 +29,8 @@ void scheibe(Bitmap32& b, double cx, double cy, double r)
 
 TListOfListOfPoints suchen(const Bitmap32& b)
 {
-    const TIntensitaeten bild(b);
     TListOfListOfPoints cluster;
-    Scheibensuche(bild, Schwelle(bild).value(), cluster);
+    Scheibensuche(TDunkelMaske(b, Schwelle(b).value()), cluster);
     return cluster;
 }
 
@@ -71,11 +73,62 @@ TEST(Scheibensuche, LargeDarkAreaIsNoCard)
 
 TEST(Scheibensuche, TooSmallForAGridPointHasNoThreshold)
 {
-    EXPECT_FALSE(Schwelle(TIntensitaeten(Bitmap32(419, 2000, Papier))).has_value());
-    EXPECT_FALSE(Schwelle(TIntensitaeten(Bitmap32(2000, 419, Papier))).has_value());
-    EXPECT_FALSE(Schwelle(TIntensitaeten(Bitmap32())).has_value());
+    EXPECT_FALSE(Schwelle(Bitmap32(419, 2000, Papier)).has_value());
+    EXPECT_FALSE(Schwelle(Bitmap32(2000, 419, Papier)).has_value());
+    EXPECT_FALSE(Schwelle(Bitmap32()).has_value());
     // One grid point at (210, 210): the paper's intensity + 10.
-    EXPECT_EQ(Schwelle(TIntensitaeten(Bitmap32(420, 420, Papier))), Bitmap32::Intensity(Papier) + 10);
+    EXPECT_EQ(Schwelle(Bitmap32(420, 420, Papier)), Bitmap32::Intensity(Papier) + 10);
+}
+
+// The threshold and the points the ring test keeps are those of the test done the plain way,
+// every circle pixel of every grid point read and counted, on a picture of odd size whose grey
+// values are all over the place and whose discs lie near its edges.
+TEST(Scheibensuche, ThresholdAndGridPointsAsCountedPixelByPixel)
+{
+    Bitmap32 b(1237, 1003, Papier);
+    uint32_t zufall = 12345;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            zufall = zufall * 1664525u + 1013904223u;
+            if (zufall >> 30 == 0)
+                b.setPixel(x, y, 0xFF000000u | (zufall & 0xFFFFFFu));
+        }
+    scheibe(b, 420, 400, 180);
+    scheibe(b, 1000, 770, 175);
+
+    const std::vector<TPoint> innen = CreateCircleArray2(R, {}), aussen = CreateOuterCircleArray(R + 30, {});
+    const auto grau = [&b](int x, int y) { return int(Bitmap32::Intensity(b.pixel(x, y))); };
+    int64_t summe = 0, anzahl = 0;
+    for (int y = Rand; y <= b.height() - Rand; y += Raster)
+        for (int x = Rand; x <= b.width() - Rand; x += Raster)
+            for (const TPoint d : innen) {
+                summe += grau(x + d.x, y + d.y);
+                ++anzahl;
+            }
+    const int T = int(std::nearbyint(double(summe) / double(anzahl))) + 10;
+    ASSERT_EQ(Schwelle(b), T);
+
+    std::vector<TPoint> erwartet;
+    for (int y = Rand; y <= b.height() - Rand; y += Raster)
+        for (int x = Rand; x <= b.width() - Rand; x += Raster) {
+            int dunkel = 0, hell = 0;
+            for (const TPoint d : innen)
+                dunkel += grau(x + d.x, y + d.y) < T;
+            for (std::size_t k = 1; k < aussen.size(); ++k)
+                hell += grau(x + aussen[k].x, y + aussen[k].y) >= T;
+            if (dunkel >= 666 && hell >= 66)
+                erwartet.push_back({ x, y });
+        }
+    ASSERT_FALSE(erwartet.empty());
+    TListOfListOfPoints cluster;
+    Scheibensuche(TDunkelMaske(b, T), cluster);
+    std::vector<TPoint> gefunden;
+    for (int i = 0; i < cluster.count(); ++i)
+        for (int j = 0; j < cluster.items(i).count(); ++j)
+            gefunden.push_back({ int(cluster.items(i).items(j).x), int(cluster.items(i).items(j).y) });
+    const auto kleiner = [](TPoint a, TPoint c) { return std::pair(a.y, a.x) < std::pair(c.y, c.x); };
+    std::sort(gefunden.begin(), gefunden.end(), kleiner);
+    EXPECT_EQ(gefunden, erwartet);
 }
 
 TEST(Ausschneiden, OutsideTheStripStaysWhite)
