@@ -71,7 +71,8 @@ void Nachmessen(const Fall& f, int typ, benchmark::State& state)
     }
     const FloatPoint nc { items.exactCentre->x, items.exactCentre->y };
     const auto rahmen
-        = LPRahmenFinden(f.bild, 300, nc, items.offset.value_or(TPoint {}), 1890, items.polarHits, 4.5);
+        = LPRahmenFinden(f.bild, 300, nc, items.offset.value_or(TPoint {}), 1890, items.polarHits, 4.5,
+            SpiegelRadiusMm(typ), typ == 1);
     if (!rahmen) {
         state.SkipWithError("Rahmen nicht gefunden");
         return;

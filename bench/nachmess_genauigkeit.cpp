@@ -109,7 +109,7 @@ void KarteWerten(Zeile& z, const TScheibe& scheibe, const std::vector<testgen::H
         if (items.exactCentre && items.polarHits.size() == std::size_t(schuesse.Count())) {
             const FloatPoint nc { items.exactCentre->x, items.exactCentre->y };
             const auto rahmen = LPRahmenFinden(*bild, 300, nc, items.offset.value_or(TPoint {}), 1890,
-                items.polarHits, KaliberMm(scheibe.Typ()));
+                items.polarHits, KaliberMm(scheibe.Typ()), SpiegelRadiusMm(scheibe.Typ()));
             // The re-measured distances are taken from the re-measured target centre.
             FloatPoint mitte = nc;
             if (rahmen)

@@ -333,7 +333,7 @@ bool TZielStreifen::AuswertenLauf(Bitmap32& bild)
         throw EAuswertungsFehler(text);
     const int vorher = Items(0) ? Items(0)->Schuesse().Count() : 0;
     const bool zentrum = ErgebnisEinlesen(m_Antwort, *this, 0);
-    Nachmessen(bild, m_Antwort, 0, vorher);
+    Nachmessen(bild, m_Antwort, 0, vorher, true);
     return zentrum;
 }
 
@@ -376,14 +376,15 @@ bool TZielStreifen::MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& e
         const int vorher = Items(t) ? Items(t)->Schuesse().Count() : 0;
         zentrum = ErgebnisEinlesen(m_Antwort, *this, t) || zentrum;
         if (static_cast<size_t>(t) < prozess.Kartenbilder().size())
-            Nachmessen(prozess.Kartenbilder()[static_cast<size_t>(t)], m_Antwort, t, vorher);
+            Nachmessen(prozess.Kartenbilder()[static_cast<size_t>(t)], m_Antwort, t, vorher, false);
         if (rmIII)
             break;
     }
     return zentrum;
 }
 
-void TZielStreifen::Nachmessen(const Bitmap32& bild, std::span<const std::string> zeilen, int t, int ersterSchuss)
+void TZielStreifen::Nachmessen(
+    const Bitmap32& bild, std::span<const std::string> zeilen, int t, int ersterSchuss, bool modulDreht)
 {
     if (m_NachmessModus == TNachmessModus::Aus)
         return;
@@ -401,14 +402,14 @@ void TZielStreifen::Nachmessen(const Bitmap32& bild, std::span<const std::string
         const double kaliber = KaliberMm(scheibe->Typ());
         // files.so cuts this much around an air-pistol disc; the frame search checks it.
         constexpr int LPSchnitt = 1890;
-        const auto rahmen = LPRahmenFinden(
-            bild, dpi, zentrum, items.offset.value_or(TPoint {}), LPSchnitt, items.polarHits, kaliber);
+        const double spiegel = SpiegelRadiusMm(scheibe->Typ());
+        const auto rahmen = LPRahmenFinden(bild, dpi, zentrum, items.offset.value_or(TPoint {}), LPSchnitt,
+            items.polarHits, kaliber, spiegel, modulDreht);
         if (!rahmen) {
             doLog("Nachmessung: Treffer nicht im Bild wiedergefunden");
             return;
         }
-        const auto neu
-            = TrefferNachmessen(bild, *rahmen, dpi, zentrum, items.polarHits, kaliber, SpiegelRadiusMm(scheibe->Typ()));
+        const auto neu = TrefferNachmessen(bild, *rahmen, dpi, zentrum, items.polarHits, kaliber, spiegel);
         for (int i = 0; i < anzahl; ++i) {
             TSchuss& schuss = schuesse.Items(ersterSchuss + i);
             const auto k = static_cast<size_t>(i);

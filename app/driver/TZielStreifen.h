@@ -183,8 +183,9 @@ private:
     bool MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& einstellungen);
     int ErwarteteScheiben() const;
     // Re-measures the shots from ersterSchuss on of card t, read from the answer zeilen of the
-    // module that evaluated bild. Never throws.
-    void Nachmessen(const Bitmap32& bild, std::span<const std::string> zeilen, int t, int ersterSchuss);
+    // module that evaluated bild (and may have turned it upright: modulDreht; files.so does so
+    // with a whole air-pistol card, never with a card RIQ_LG cut out). Never throws.
+    void Nachmessen(const Bitmap32& bild, std::span<const std::string> zeilen, int t, int ersterSchuss, bool modulDreht);
 
     IFensterDienste& m_Dienste;
     TScheibenTypModul* m_Modul = nullptr;

@@ -19,7 +19,9 @@ constexpr double Pi = std::numbers::pi;
 // thousand pixels many times over, and the picture's ARGB words cost a weighting each.
 class Graufeld {
 public:
-    Graufeld(const Bitmap32& bild, FloatPoint mitte, double reichweite)
+    // The levels within reichweite of mitte; with innen above 0 only those of the ring from
+    // innen outward (the aiming disc's edge: a tenth of its square), the rest is never read.
+    Graufeld(const Bitmap32& bild, FloatPoint mitte, double reichweite, double innen = 0)
     {
         m_x0 = std::max(0, int(std::floor(mitte.x - reichweite)) - 2);
         m_y0 = std::max(0, int(std::floor(mitte.y - reichweite)) - 2);
@@ -28,10 +30,25 @@ public:
         m_w = std::max(0, x1 - m_x0);
         m_h = std::max(0, y1 - m_y0);
         m_v.resize(std::size_t(m_w) * std::size_t(m_h));
+        const double frei = std::max(0.0, innen - 2);
         for (int y = 0; y < m_h; ++y) {
             const uint32_t* zeile = bild.scanLine(m_y0 + y) + m_x0;
-            for (int x = 0; x < m_w; ++x)
-                m_v[std::size_t(y) * std::size_t(m_w) + std::size_t(x)] = Bitmap32::Intensity(zeile[x]);
+            float* ziel = &m_v[std::size_t(y) * std::size_t(m_w)];
+            // The columns of this row left out inside the ring.
+            int ausVon = m_w, ausBis = m_w;
+            const double dy = m_y0 + y - mitte.y;
+            if (frei > std::fabs(dy)) {
+                const double halb = std::sqrt(frei * frei - dy * dy);
+                ausVon = std::clamp(int(std::ceil(mitte.x - halb)) - m_x0, 0, m_w);
+                ausBis = std::clamp(int(std::floor(mitte.x + halb)) - m_x0 + 1, ausVon, m_w);
+            }
+            for (int x = 0; x < m_w; ++x) {
+                if (x == ausVon)
+                    x = ausBis;
+                if (x >= m_w)
+                    break;
+                ziel[x] = Bitmap32::Intensity(zeile[x]);
+            }
         }
     }
 
@@ -306,12 +323,14 @@ struct Loch {
 //
 // A hole is told from its surroundings across the whole hole; the aiming disc, whose inside
 // holds the printed rings, only across a band about its edge (scheibe).
-void Runde(const Bitmap32& bild, Loch& loch, std::span<const Loch> alle, double nominal, double fenster, bool fest,
+//
+// feld holds the levels around the hole for all its rounds: it is read once per fit, which
+// costs more than all the rays together.
+void Runde(const Graufeld& feld, Loch& loch, std::span<const Loch> alle, double nominal, double fenster, bool fest,
     bool letzte, bool scheibe = false)
 {
     const FloatPoint c = loch.kreis.c;
     const double r = loch.kreis.r;
-    const Graufeld feld(bild, c, scheibe ? r + fenster + 4 : std::max(r + fenster, 1.5 * r) + 2);
     double kontrast = 0;
     const std::array<double, 3> sinnRadien = scheibe
         ? std::array<double, 3> { r - fenster - 2, r - fenster - 1, r + fenster + 2 }
@@ -425,8 +444,10 @@ std::optional<FloatPoint> ScheibenmitteVermessen(const Bitmap32& bild, FloatPoin
         // The module's centre is off by a pixel or two; the rings inside the disc lie some
         // millimetres from its edge, so a narrow band never mistakes one of them for the edge.
         const double fenster = std::max(5.0, 0.025 * radiusPx);
+        // The fit moves the centre by a pixel or so; a little more of the ring is read.
+        const Graufeld feld(bild, start, radiusPx + fenster + 8, radiusPx - fenster - 8);
         for (int runde = 0; runde < 3; ++runde) {
-            Runde(bild, l, {}, radiusPx, fenster, runde == 0, runde == 2, true);
+            Runde(feld, l, {}, radiusPx, fenster, runde == 0, runde == 2, true);
             if (!l.befund.Gefunden)
                 return std::nullopt;
         }
@@ -456,6 +477,9 @@ std::vector<TLochBefund> LoecherVermessen(const Bitmap32& bild, std::span<const 
         }
         // The module's position may be some pixels off; the first round looks wider.
         const double weit = std::max(6.0, 0.35 * radiusPx), eng = std::max(3.0, 0.14 * radiusPx);
+        // What a hole's rounds read: to half a radius beyond its rim, from wherever the first
+        // round moves the centre to.
+        const double Reichweite = 1.5 * radiusPx + weit + 2;
         const auto nachbarnBestimmen = [&] {
             for (std::size_t i = 0; i < loecher.size(); ++i) {
                 loecher[i].nachbarn.clear();
@@ -478,8 +502,9 @@ std::vector<TLochBefund> LoecherVermessen(const Bitmap32& bild, std::span<const 
         for (Loch& l : loecher) {
             if (!l.nachbarn.empty() || !(std::isfinite(l.start.x) && std::isfinite(l.start.y)))
                 continue;
+            const Graufeld feld(bild, l.start, Reichweite);
             for (int runde = 0; runde < 3; ++runde) {
-                Runde(bild, l, loecher, radiusPx, runde == 0 ? weit : eng, runde == 0, runde == 2);
+                Runde(feld, l, loecher, radiusPx, runde == 0 ? weit : eng, runde == 0, runde == 2);
                 if (!l.befund.Gefunden)
                     break;
             }
@@ -496,11 +521,15 @@ std::vector<TLochBefund> LoecherVermessen(const Bitmap32& bild, std::span<const 
             }
         // Overlapping holes together: each round every hole is fitted against the others'
         // positions of the round before.
+        std::vector<Graufeld> felder;
+        for (std::size_t i : gruppe)
+            felder.emplace_back(bild, loecher[i].start, Reichweite);
         for (int runde = 0; runde < 4 && !gruppe.empty(); ++runde) {
             std::vector<Loch> vorher = loecher;
-            for (std::size_t i : gruppe) {
+            for (std::size_t g = 0; g < gruppe.size(); ++g) {
+                const std::size_t i = gruppe[g];
                 Loch l = vorher[i];
-                Runde(bild, l, vorher, kartenRadius, runde == 0 ? weit : eng, true, runde == 3);
+                Runde(felder[g], l, vorher, kartenRadius, runde == 0 ? weit : eng, true, runde == 3);
                 loecher[i] = l;
                 if (!l.befund.Gefunden)
                     loecher[i].kreis = vorher[i].kreis;
@@ -637,16 +666,20 @@ std::vector<TTrefferNachmessung> TrefferNachmessen(const Bitmap32& bild, const T
 }
 
 std::optional<TModulRahmen> LPRahmenFinden(const Bitmap32& bild, int dpi, FloatPoint zentrum, TPoint versatz,
-    int schnittSeite, std::span<const PolarHit> treffer, double kaliberMm)
+    int schnittSeite, std::span<const PolarHit> treffer, double kaliberMm, double spiegelRadiusMm, bool drehen)
 {
     try {
         if (bild.empty() || dpi <= 0 || dpi > 10000 || treffer.empty())
             return std::nullopt;
         const double pxProMm = dpi / 25.4;
         const double radius = kaliberMm / 2 * pxProMm;
-        std::optional<TModulRahmen> bester;
-        double besteWertung = 0, zweite = 0;
-        for (int drehungen = 0; drehungen < 4; ++drehungen) {
+        struct Kandidat {
+            TModulRahmen rahmen;
+            double wertung;
+        };
+        std::vector<Kandidat> kandidaten;
+        double beste = 0;
+        for (int drehungen = 0; drehungen < (drehen ? 4 : 1); ++drehungen) {
             TModulRahmen r;
             r.Vierteldrehungen = drehungen;
             r.BildBreite = bild.width();
@@ -660,19 +693,40 @@ std::optional<TModulRahmen> LPRahmenFinden(const Bitmap32& bild, int dpi, FloatP
                 const double a = h.directionDeg * Pi / 180, d = h.distanceMm * pxProMm;
                 summe += LochHinweis(bild, r.Abbilden({ zentrum.x + d * std::sin(a), zentrum.y - d * std::cos(a) }), radius);
             }
-            const double wertung = summe / double(treffer.size());
-            if (wertung > besteWertung) {
-                zweite = besteWertung;
-                besteWertung = wertung;
-                bester = r;
-            } else {
-                zweite = std::max(zweite, wertung);
-            }
+            kandidaten.push_back({ r, summe / double(treffer.size()) });
+            beste = std::max(beste, kandidaten.back().wertung);
         }
-        // The hits must show as holes under one turn, and plainly better than under any other.
-        if (!bester || besteWertung < 0.5 || besteWertung < zweite + 0.2)
+        // The hits must show as holes. Where they do under several turns (hits close to a
+        // target centre near the middle of the picture: a turn moves them about the middle by
+        // little), the module's centre lies on the centre of the aiming disc under the right
+        // one; without a disc to tell, one turn must show them plainly better than the others.
+        // Otherwise no frame is taken: a wrong one would turn the directions.
+        if (beste < 0.5)
             return std::nullopt;
-        return bester;
+        std::erase_if(kandidaten, [](const Kandidat& k) { return k.wertung < 0.5; });
+        if (kandidaten.size() == 1)
+            return kandidaten.front().rahmen;
+        if (!(spiegelRadiusMm > 0)) {
+            const auto erster = std::max_element(kandidaten.begin(), kandidaten.end(),
+                [](const Kandidat& a, const Kandidat& b) { return a.wertung < b.wertung; });
+            for (auto it = kandidaten.begin(); it != kandidaten.end(); ++it)
+                if (it != erster && it->wertung > erster->wertung - 0.2)
+                    return std::nullopt;
+            return erster->rahmen;
+        }
+        std::vector<double> abstaende;
+        for (const Kandidat& k : kandidaten) {
+            const FloatPoint m = k.rahmen.Abbilden(zentrum);
+            const auto scheibe = ScheibenmitteVermessen(bild, m, spiegelRadiusMm * pxProMm);
+            abstaende.push_back(scheibe ? std::hypot(scheibe->x - m.x, scheibe->y - m.y) : 1e9);
+        }
+        const auto naechster = std::min_element(abstaende.begin(), abstaende.end());
+        for (auto it = abstaende.begin(); it != abstaende.end(); ++it)
+            if (it != naechster && *it < *naechster + 2)
+                return std::nullopt;
+        if (*naechster > 1e8)
+            return std::nullopt;
+        return kandidaten[std::size_t(naechster - abstaende.begin())].rahmen;
     } catch (...) {
         return std::nullopt;
     }

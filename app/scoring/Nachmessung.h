@@ -89,13 +89,18 @@ struct TTrefferNachmessung {
 std::vector<TTrefferNachmessung> TrefferNachmessen(const Bitmap32& bild, const TModulRahmen& rahmen, int dpi,
     FloatPoint zentrum, std::span<const PolarHit> treffer, double kaliberMm, double spiegelRadiusMm = 0);
 
-// The frame of an air-pistol result of files.so in the picture it was given: files.so turns
-// the card upright after reading its printed digit (which turn it took the result does not
-// tell) and then cuts schnittSeite pixels around the aiming disc, centred on versatz ("Versatz:",
-// 0/0 when it cut nothing). Of the four turns the one is taken under which the hits show as
-// holes in bild; nothing when none of them does (so a wrong frame is never measured in).
+// The frame of a result of files.so in the picture it was given: files.so turns an air-pistol
+// card upright after reading its printed digit (which turn it took the result does not tell)
+// and then cuts schnittSeite pixels around the aiming disc, centred on versatz ("Versatz:", 0/0
+// when it cut nothing). Of the four turns the one is taken under which the hits show as holes
+// in bild; when several do (hits close to a centre near the middle of the picture), the one
+// under which zentrum lies on the centre of the aiming disc (radius spiegelRadiusMm, 0: not
+// known). Nothing when no turn, or no single one, fits, so a wrong frame is never measured in.
+// Without drehen only the frame without turns is checked (a card RIQ_LG cut out, which
+// files.so evaluates as it comes).
 std::optional<TModulRahmen> LPRahmenFinden(const Bitmap32& bild, int dpi, FloatPoint zentrum, TPoint versatz,
-    int schnittSeite, std::span<const PolarHit> treffer, double kaliberMm);
+    int schnittSeite, std::span<const PolarHit> treffer, double kaliberMm, double spiegelRadiusMm = 0,
+    bool drehen = true);
 
 // The shot's re-measurement from a TTrefferNachmessung: the angle moves by as much as the
 // re-measured direction differs from the module's (so it stays in the shot's frame, whatever

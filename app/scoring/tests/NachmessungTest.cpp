@@ -212,6 +212,37 @@ TEST(Nachmessung, FrameOfTheModuleIsFoundByItsHoles)
     EXPECT_EQ(ohne[0].AbstandMm, treffer[0].distanceMm);
 }
 
+// A lone hit in the ten of a target near the middle of the picture shows as a hole under
+// several turns; the aiming disc tells the turn. With the target right in the middle nothing
+// tells, and no frame is taken. A module that does not turn has only the one frame.
+TEST(Nachmessung, FrameOfAHitInTheMiddleIsToldByTheDisc)
+{
+    for (const double rand : { 6.0, 0.06 }) {
+        testgen::GeneratorOptions o;
+        o.seed = 4;
+        o.quarterTurns = 1;
+        o.borderLeftPx = rand; // the target centre this far right of the middle of the picture
+        o.borderTopPx = 0.06;
+        const testgen::HolePosition zehn[] = { testgen::polarHole(0.4, 100) };
+        const auto karte = testgen::generateTarget(testgen::airPistolFace(), zehn, o);
+        const TModulRahmen modul { 3, 0, 0, karte.picture.width(), karte.picture.height() };
+        const FloatPoint zentrum = modul.Zurueck(Index(karte.truth.centrePx));
+        const PolarHit treffer[] = { { karte.truth.holes[0].distanceMm, karte.truth.holes[0].angleDegrees } };
+
+        const auto rahmen = LPRahmenFinden(karte.picture, 300, zentrum, {}, 1890, treffer, 4.5, 29.75);
+        if (rand > 1) {
+            ASSERT_TRUE(rahmen);
+            EXPECT_EQ(rahmen->Vierteldrehungen, 3);
+        } else {
+            EXPECT_FALSE(rahmen);
+            const auto ohneDrehung = LPRahmenFinden(karte.picture, 300, Index(karte.truth.centrePx), {}, 1890,
+                std::vector<PolarHit> { { treffer[0].distanceMm, treffer[0].directionDeg + 90 } }, 4.5, 29.75, false);
+            ASSERT_TRUE(ohneDrehung);
+            EXPECT_EQ(ohneDrehung->Vierteldrehungen, 0);
+        }
+    }
+}
+
 TEST(Nachmessung, ShotTakesTheMeasurementInItsOwnFrame)
 {
     // The reading added a strip tilt of 2 degrees to the module's direction.
