@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 using namespace riq;
@@ -114,6 +115,30 @@ TEST(NachmessModus, OffChangesNothingShownAttachesTakenOverReplaces)
     EXPECT_EQ(wieder.werte, aus.werte);
     for (const auto& n : wieder.nachmessungen)
         EXPECT_FALSE(n);
+}
+
+// A multi-card module that hands its cards over without pictures (the stand-in gives none):
+// nothing to measure in, so the shots stay as read and carry no re-measurement.
+TEST(NachmessModus, CardsWithoutPictureStayAsRead)
+{
+    riq::test::Programmordner ordner({ "files.so", "test:riq_testmodul_karten.so=RIQ_LG.so" });
+    riq::test::TestFenster fenster;
+    TModulListe module = TModulListe::Registrieren();
+    TZielStreifen streifen(fenster);
+    streifen.EinstellungenUebernehmen({ "1", "Luftgewehr", 1, 1 }, module); // "(5) 5-er Band"
+    ASSERT_EQ(streifen.Count(), 5);
+    ::setenv("RIQ_TESTMODUL_KARTEN", "5", 1);
+    streifen.SetNachmessModus(TNachmessModus::Uebernehmen);
+    Bitmap32 bild(10, 10);
+    streifen.Auswerten(bild);
+    ::unsetenv("RIQ_TESTMODUL_KARTEN");
+    for (int t = 0; t < 5; ++t) {
+        ASSERT_EQ(streifen.Items(t)->Schuesse().Count(), 1) << t;
+        const TSchuss& s = streifen.Items(t)->Schuesse().Items(0);
+        EXPECT_DOUBLE_EQ(s.Ring(), 10.0) << t; // 2.65 mm on LG
+        EXPECT_FALSE(s.Nachmessung()) << t;
+        EXPECT_FALSE(s.Korrigiert()) << t;
+    }
 }
 
 } // namespace
