@@ -5,6 +5,7 @@
 #include "TModulListe.h"
 #include "TOhneFenster.h"
 #include "TZielStreifen.h"
+#include "TrefferNachmessen.h"
 
 #include <algorithm>
 #include <cctype>
@@ -53,11 +54,17 @@ StreifenAuswerter::StreifenAuswerter(const std::string& typ, int scheibenProScan
         m_streifen->Modul()->SetScheibenProScan(scheibenProScan);
         m_streifen->Aufbauen(*m_streifen->Modul());
     }
+    SetNachmessungZeigen(false);
     m_ablauf = std::make_unique<TAuswertungsAblauf>(*m_streifen, *m_fenster, OhneAnzeige());
     m_ablauf->SetAnsteuerung(TAuswertungsAblauf::Bilddatei);
 }
 
 StreifenAuswerter::~StreifenAuswerter() = default;
+
+void StreifenAuswerter::SetNachmessungZeigen(bool zeigen)
+{
+    m_streifen->SetNachmessModus(NachmessModus(zeigen));
+}
 
 BildErgebnis StreifenAuswerter::auswerten(const std::filesystem::path& bild)
 {

@@ -37,6 +37,9 @@ public:
     // hit count is not the expected one. Never throws; a failure (unreadable picture, "Error:"
     // answer, wrong card count) is in `fehler` and no card is reported.
     BildErgebnis auswerten(const std::filesystem::path& bild);
+    // Whether each shot also carries its re-measurement (--nachmessen). With "Treffer
+    // nachmessen" set in the window the shots take it over whatever this says.
+    void SetNachmessungZeigen(bool zeigen);
     // The workflow the pictures go through (the export plug-ins hang on it).
     TAuswertungsAblauf& Ablauf() { return *m_ablauf; }
 

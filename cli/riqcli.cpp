@@ -180,6 +180,7 @@ int auswerten(const std::vector<std::string>& args)
     std::unique_ptr<StreifenAuswerter> auswerter;
     try {
         auswerter = std::make_unique<StreifenAuswerter>(typ, scheiben, schuss);
+        auswerter->SetNachmessungZeigen(nachmessen);
     } catch (const std::exception& e) {
         std::cerr << "riqcli: " << e.what() << "\n";
         return exitFehler;

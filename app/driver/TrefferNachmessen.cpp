@@ -1,7 +1,6 @@
 #include "TrefferNachmessen.h"
 
 #include "IniFile.h"
-#include "TZielStreifen.h"
 
 namespace riq {
 
@@ -19,6 +18,13 @@ bool TrefferNachmessenLesen()
     } catch (...) {
         return false;
     }
+}
+
+TNachmessModus NachmessModus(bool zeigen)
+{
+    if (TrefferNachmessenLesen())
+        return TNachmessModus::Uebernehmen;
+    return zeigen ? TNachmessModus::Anzeigen : TNachmessModus::Aus;
 }
 
 void TrefferNachmessenSpeichern(bool an)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TZielStreifen.h"
+
 namespace riq {
 
 // "Treffer nachmessen" of the settings frame: whether every evaluation takes the re-measured
@@ -9,5 +11,9 @@ namespace riq {
 bool TrefferNachmessenLesen();
 // Writes the switch; throws std::runtime_error when the file cannot be written.
 void TrefferNachmessenSpeichern(bool an);
+// The re-measurement an evaluation makes: with the switch on the shots take it over; else
+// the shots carry it beside their own values when it is to be shown (the window's hint, riqcli
+// --nachmessen), and nothing is measured again otherwise.
+TNachmessModus NachmessModus(bool zeigen);
 
 } // namespace riq

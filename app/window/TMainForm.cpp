@@ -950,6 +950,8 @@ void TMainForm::Erstaktivierung()
         throw std::runtime_error("moduletype nicht gesetzt");
     // "Treffer nachmessen" is kept beside the sheet's settings and shown in their frame.
     m_Datenquelle->ScheibenSetupFrame->NachmessenCheckBox->setChecked(TrefferNachmessenLesen());
+    // The window always measures the hits again: the hint and "nachmessen" show it.
+    m_Streifen->SetNachmessModus(NachmessModus(true));
     m_Datenquelle->QuelleWaehlen();
     m_Scanner->Notify();
     m_Durchgang->SetzeSchussProScheibe(m_Streifen->Einstellungen().SchussProScheibe);

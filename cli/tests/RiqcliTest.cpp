@@ -8,11 +8,13 @@
 #include "PictureFiles.h"
 #include "TArchivScheibe.h"
 #include "TDataModule1.h"
+#include "TSchuss.h"
 #include "TargetGenerator.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -162,6 +164,50 @@ TEST_F(Riqcli, ExpectsTheWindowsShotsAndWarnsAboutOtherHitCounts)
 
     const auto [gegeben, gegebenWarnung] = lauf("auswerten --schuss 10 zehn.bmp");
     EXPECT_EQ(gegebenWarnung, "");
+}
+
+// --nachmessen puts each hit's re-measurement beside its own values, which stay as they were;
+// with "Treffer nachmessen" set in the window's settings the hits carry the re-measured values.
+TEST_F(Riqcli, ReMeasuresEveryHitOnAskingAndTakesItWithTheWindowsSetting)
+{
+    karte("nachmessen.bmp", 10, 31);
+    const auto schlicht = riqcli("auswerten --schuss 10 --json nachmessen.bmp");
+    const auto lauf = riqcli("auswerten --schuss 10 --json --nachmessen nachmessen.bmp");
+    ASSERT_EQ(lauf.status, 0) << lauf.ausgabe;
+    EXPECT_EQ(schlicht.ausgabe.find("nachgemessen"), std::string::npos);
+    const auto guete = zahlen(lauf.ausgabe, "guete");
+    ASSERT_EQ(guete.size(), 10u) << lauf.ausgabe;
+    for (const double g : guete) {
+        EXPECT_GT(g, NachmessGueteSchwelle);
+        EXPECT_LE(g, 1.0);
+    }
+    // Per shot its own ring, direction, distance and Teiler first, then the re-measured ones.
+    const auto eigene = [](const std::vector<double>& beide, size_t versatz) {
+        std::vector<double> jeder;
+        for (size_t i = versatz; i < beide.size(); i += 2)
+            jeder.push_back(beide[i]);
+        return jeder;
+    };
+    const auto abstaende = zahlen(lauf.ausgabe, "abstand_mm");
+    for (const char* schluessel : { "ring", "winkel", "abstand_mm", "teiler" })
+        EXPECT_EQ(eigene(zahlen(lauf.ausgabe, schluessel), 0), zahlen(schlicht.ausgabe, schluessel)) << schluessel;
+    for (const auto& loch : s_wahrheit.holes) {
+        const auto neu = eigene(abstaende, 1);
+        EXPECT_NEAR(*std::min_element(neu.begin(), neu.end(),
+                        [&](double a, double b) { return std::fabs(a - loch.distanceMm) < std::fabs(b - loch.distanceMm); }),
+            loch.distanceMm, 0.15);
+    }
+    const auto text = riqcli("auswerten --schuss 10 --nachmessen nachmessen.bmp");
+    EXPECT_NE(text.ausgabe.find(" Grad, nachgemessen: Ring "), std::string::npos) << text.ausgabe;
+
+    test::writeFile(s_ordner->path() / "Einstellungen.ini", "[ImageInterpreter]\nTrefferNachmessen=1\n");
+    const auto genommen = riqcli("auswerten --schuss 10 --json --nachmessen nachmessen.bmp");
+    const auto ohneAnzeige = riqcli("auswerten --schuss 10 --json nachmessen.bmp");
+    std::filesystem::remove(s_ordner->path() / "Einstellungen.ini");
+    const auto ringe = zahlen(genommen.ausgabe, "ring");
+    EXPECT_EQ(eigene(ringe, 0), eigene(ringe, 1));
+    EXPECT_EQ(eigene(ringe, 1), eigene(zahlen(lauf.ausgabe, "ring"), 1));
+    EXPECT_EQ(zahlen(ohneAnzeige.ausgabe, "ring"), eigene(ringe, 0));
 }
 
 // A picture gives the same directions in riqcli as in the window's picture-file evaluation,

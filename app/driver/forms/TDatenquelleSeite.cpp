@@ -290,6 +290,7 @@ void TDatenquelleSeite::ScheibenEinstellungButtonClick()
         neue.Zuruecksetzen();
         streifen.EinstellungenSpeichern();
         TrefferNachmessenSpeichern(ScheibenSetupFrame->NachmessenCheckBox->isChecked());
+        streifen.SetNachmessModus(NachmessModus(true));
         m_Module.AlleSpeichern();
     } catch (const std::exception& e) {
         FehlerZeigen(e);

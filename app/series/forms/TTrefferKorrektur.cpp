@@ -1,5 +1,6 @@
 #include "TTrefferKorrektur.h"
 
+#include "Nachmessung.h"
 #include "NumberText.h"
 #include "SeitenFormat.h"
 #include "TAuswertungsAblauf.h"
@@ -30,18 +31,6 @@ bool NachmessungAbweichend(const TSchuss& schuss)
     const auto& n = schuss.Nachmessung();
     return n && (n->Ring != schuss.Ring() || n->Winkel != schuss.Winkel() || !schuss.AbstandGemessen()
         || n->AbstandMm != schuss.AbstandMm());
-}
-
-// STAND-IN until the scoring model offers it.
-void NachmessungUebernehmen(TSchuss& schuss)
-{
-    const auto& n = schuss.Nachmessung();
-    if (!n)
-        return;
-    schuss.SetRing(n->Ring);
-    schuss.SetWinkel(n->Winkel);
-    schuss.SetAbstandMm(n->AbstandMm);
-    schuss.SetKorrigiert(true);
 }
 
 } // namespace

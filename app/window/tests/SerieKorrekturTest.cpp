@@ -5,6 +5,7 @@
 
 #include "FensterTestHilfe.h"
 
+#include "IniFile.h"
 #include "TAuswertungsSeite.h"
 #include "TAuswertungsTab.h"
 #include "TDataModule1.h"
@@ -23,6 +24,7 @@
 #include "TZielStreifen.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -317,6 +319,67 @@ TEST_F(SerieKorrektur, AMovedHitIsStoredAtOnceOnlyForAnArchivedCard)
     EXPECT_FALSE(korrektur().SchussmodusAktiv());
     EXPECT_FALSE(karte.Schuesse().Items(2).ZumVerschieben());
     EXPECT_NE(karte.Schuesse().Items(2).Kommentar(), "v");
+}
+
+// Every hit the window evaluates carries its re-measurement beside its own values; "nachmessen"
+// takes it for one hit as a correction (stored at once on an archived card), and with "Treffer
+// nachmessen" set the evaluation takes it for every hit, also after a restart.
+TEST_F(SerieKorrektur, ReMeasuredValuesTakenForOneHitOrForEveryEvaluation)
+{
+    auswerten(10);
+    TScheibe& karte = *form->AktuelleScheibe();
+    ASSERT_EQ(karte.Schuesse().Count(), 10);
+    form->InsArchivBitBtnClick();
+    ASSERT_GT(karte.OID(), 0);
+    int genommen = -1;
+    for (int i = 0; i < karte.Schuesse().Count(); ++i) {
+        const TSchuss& s = karte.Schuesse().Items(i);
+        ASSERT_TRUE(s.Nachmessung().has_value()) << i;
+        EXPECT_GT(s.Nachmessung()->Guete, NachmessGueteSchwelle) << i;
+        EXPECT_FALSE(s.Korrigiert()) << i;
+        seite().SchussWaehlen(&karte.Schuesse().Items(i));
+        korrektur().MenueVorbereiten();
+        if (genommen < 0 && s.Nachmessung()->Ring != s.Ring()) {
+            ASSERT_TRUE(korrektur().NachmessenAct->isEnabled());
+            genommen = i;
+        }
+    }
+    ASSERT_GE(genommen, 0) << "no hit moved by its re-measurement";
+
+    TSchuss& schuss = karte.Schuesse().Items(genommen);
+    const TNachmessung n = *schuss.Nachmessung();
+    seite().SchussWaehlen(&schuss);
+    korrektur().MenueVorbereiten();
+    korrektur().NachmessenAct->trigger();
+    EXPECT_DOUBLE_EQ(schuss.Ring(), n.Ring);
+    EXPECT_DOUBLE_EQ(schuss.Winkel(), n.Winkel);
+    EXPECT_TRUE(schuss.Korrigiert());
+    korrektur().MenueVorbereiten();
+    EXPECT_FALSE(korrektur().NachmessenAct->isEnabled()) << "nothing left to take";
+    TDbfTable& tabelle = form->Daten().ArchivCBTable;
+    tabelle.GoTop();
+    TScheibe gelesen;
+    gelesen.ReadFields(tabelle);
+    EXPECT_NEAR(gelesen.Schuesse().Items(genommen).Ring(), n.Ring, 0.005) << "stored without archiving again";
+
+    TDatenquelleSeite& quelle = form->DatenquelleSeite();
+    quelle.ScheibenEinstellungButtonClick();
+    quelle.ScheibenSetupFrame->NachmessenCheckBox->setChecked(true);
+    quelle.ScheibenEinstellungButtonClick();
+    EXPECT_TRUE(TIniFile(ordner.pfad() / "Einstellungen.ini").ReadBool("ImageInterpreter", "TrefferNachmessen", false));
+    auswerten(10);
+    TScheibe& neu = *form->AktuelleScheibe();
+    ASSERT_EQ(neu.Schuesse().Count(), 10);
+    for (int i = 0; i < neu.Schuesse().Count(); ++i) {
+        const TSchuss& s = neu.Schuesse().Items(i);
+        ASSERT_TRUE(s.Nachmessung().has_value()) << i;
+        EXPECT_DOUBLE_EQ(s.Ring(), s.Nachmessung()->Ring) << i;
+        EXPECT_FALSE(s.Korrigiert()) << "the evaluation's own value, no hand correction";
+    }
+
+    form.reset();
+    SetUp();
+    EXPECT_TRUE(form->DatenquelleSeite().ScheibenSetupFrame->NachmessenCheckBox->isChecked());
 }
 
 TEST_F(SerieKorrektur, ThePassShowsOnTheSeriesPageAndPanelAndItsSettingsComeFromTheMenu)
