@@ -75,19 +75,12 @@ bool KarteUnsicher(const TScheibe& scheibe, double& guete)
     return true;
 }
 
-// The image hint of a selected shot: the borderline note, what the re-measurement found, and a
-// request to look when it is unsure. Empty for a plain hit.
+// The image hint of a selected shot: the borderline note, empty for any other hit. What the
+// re-measurement found goes into the hint window beside the hit: two pop-ups saying it would
+// cover each other.
 QString BildHinweisVon(const TSchuss& schuss)
 {
-    QStringList zeilen;
-    if (schuss.Grenzwertig())
-        zeilen << "grenzwertiger Schuss !";
-    if (const auto& nachmessung = schuss.Nachmessung()) {
-        zeilen << NachmessText(*nachmessung);
-        if (Unsicher(schuss))
-            zeilen << "unsicherer Treffer – bitte prüfen !";
-    }
-    return zeilen.join('\n');
+    return schuss.Grenzwertig() ? QString("grenzwertiger Schuss !") : QString();
 }
 
 // The colour a shot is drawn in when it is not selected, as the full drawing does, with unsure
@@ -526,8 +519,11 @@ void TAuswertungsSeite::SchussWaehlen(TSchuss* schuss)
             text += ZahlText("%3.1f", std::trunc(schuss->Ring() * 10) / 10);
             if (!schuss->Kommentar().empty())
                 text += "\n" + QString::fromStdString(schuss->Kommentar());
-            if (const auto& nachmessung = schuss->Nachmessung())
+            if (const auto& nachmessung = schuss->Nachmessung()) {
                 text += "\n" + NachmessText(*nachmessung);
+                if (Unsicher(*schuss))
+                    text += "\nunsicherer Treffer – bitte prüfen !";
+            }
             const QPoint p = m->bild->mapToGlobal(QPoint(pos.x, pos.y));
             const int umbrueche = static_cast<int>(text.count('\n'));
             m->hinweis->Zeigen(

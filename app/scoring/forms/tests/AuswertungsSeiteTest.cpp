@@ -315,7 +315,7 @@ TEST_P(NachmessHinweisTest, HintShowsTheReMeasuredRingShiftAndConfidence)
 
     seite.SchussWaehlen(&grenz);
     const QString zeile = QString::fromUtf8(GetParam().zeile);
-    EXPECT_EQ(seite.BildHinweis(), "grenzwertiger Schuss !\n" + zeile);
+    EXPECT_EQ(seite.BildHinweis(), "grenzwertiger Schuss !");
     EXPECT_EQ(seite.HinweisFenster()->text(), "autom. positioniert\nRing:" + ZahlText("%3.1f", 9.7) + "\n" + zeile);
     EXPECT_GE(seite.HinweisFenster()->width(), seite.HinweisFenster()->sizeHint().width()) << "never clipped";
 
@@ -326,7 +326,8 @@ TEST_P(NachmessHinweisTest, HintShowsTheReMeasuredRingShiftAndConfidence)
 
 INSTANTIATE_TEST_SUITE_P(Locales, NachmessHinweisTest,
     ::testing::Values(NachmessFall { "C", "nachgemessen: 9.87 (0.12 mm verschoben, Güte 0.93)" },
-        NachmessFall { "de_DE.UTF-8", "nachgemessen: 9,87 (0,12 mm verschoben, Güte 0,93)" }));
+        NachmessFall { "de_DE.UTF-8", "nachgemessen: 9,87 (0,12 mm verschoben, Güte 0,93)" }),
+    [](const auto& info) { return std::string(info.param.locale) == "C" ? std::string("C") : std::string("de_DE"); });
 
 // A card with an unsure hit is marked for a look: a note above the target and the hit in the
 // borderline colour. The hit's own flags and values stay as they were.
@@ -353,8 +354,9 @@ TEST_F(SeiteTest, ACardWithAnUnsureHitIsMarkedForALook)
     EXPECT_DOUBLE_EQ(unsicher.Ring(), 8.5);
 
     seite.SchussWaehlen(&unsicher);
-    EXPECT_EQ(seite.BildHinweis(),
-        "nachgemessen: 8.61 (0.40 mm verschoben, Güte 0.42)\nunsicherer Treffer – bitte prüfen !");
+    EXPECT_EQ(seite.HinweisFenster()->text(),
+        "autom. positioniert\nRing:8.5\nnachgemessen: 8.61 (0.40 mm verschoben, Güte 0.42)\nunsicherer Treffer – bitte prüfen !");
+    EXPECT_EQ(seite.BildHinweis(), "");
     seite.SchussWaehlen(&sicher);
     EXPECT_EQ(Pixel(unsicher), gelb) << "back in its marked colour after the selection moved on";
 
