@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace riq {
@@ -147,6 +148,7 @@ struct Kante {
 };
 
 struct Strahlprofil {
+    std::vector<double> q; // the level at each sample, rising away from the hole
     std::vector<double> d; // rise per pixel at each sample
     double max = 0;
     bool gueltig = false;
@@ -179,17 +181,24 @@ Strahlprofil Profil(const Graufeld& feld, FloatPoint c, Richtung u, double rMin,
         p.d[std::size_t(j)] = v;
         p.max = std::max(p.max, v);
     }
+    p.q = std::move(q);
     p.gueltig = true;
     return p;
 }
 
-Kante ErsteKante(const Strahlprofil& p, double rMin, double schwelle)
+// The first rise clear of the noise (rauschSchwelle) that is either steep like the hole's
+// typical edge (schwelle) or a plain step of at least stufe levels: a hole's edge into ink
+// is a low step, often right before the step from ink to paper, and must not be passed over
+// for it.
+Kante ErsteKante(const Strahlprofil& p, double rMin, double schwelle, double rauschSchwelle, double stufe)
 {
     Kante k;
     const int n = int(p.d.size());
     for (int j = 3; j + 3 < n; ++j) {
         const double a = p.d[std::size_t(j - 1)], b = p.d[std::size_t(j)], c = p.d[std::size_t(j + 1)];
-        if (b < schwelle || b < a || b < c)
+        if (b < rauschSchwelle || b < a || b < c)
+            continue;
+        if (b < schwelle && p.q[std::size_t(j + 3)] - p.q[std::size_t(j - 3)] < stufe)
             continue;
         const double nenner = a - 2 * b + c;
         const double versatz = nenner < 0 ? std::clamp(0.5 * (a - c) / nenner, -0.5, 0.5) : 0;
@@ -362,14 +371,18 @@ void Runde(const Graufeld& feld, Loch& loch, std::span<const Loch> alle, double 
     // A rise counts as the edge when it is a good part of the typical one on this hole and
     // stands clear of the noise: a hole's edge into ink is much lower than into paper, so
     // the typical rise, not the steepest, sets the bar.
-    const double schwelle = std::max({ 0.3 * Median(maxima), 2.5 * rauschen, 3.0 });
+    const double rauschSchwelle = std::max(2.5 * rauschen, 3.0);
+    const double schwelle = std::max(0.3 * Median(maxima), rauschSchwelle);
+    // On the aiming disc's edge a hole's rim into the ink is no edge of the disc.
+    const double stufe = scheibe ? std::numeric_limits<double>::infinity()
+                                 : std::max(4 * rauschen, 0.1 * std::fabs(kontrast));
     std::vector<FloatPoint> punkte;
     std::vector<double> steil;
     for (int k = 0; k < Strahlen; ++k) {
         const Strahlprofil& p = profile[std::size_t(k)];
         if (!p.gueltig)
             continue;
-        const Kante kante = ErsteKante(p, rMin, schwelle);
+        const Kante kante = ErsteKante(p, rMin, schwelle, rauschSchwelle, stufe);
         if (!kante.gueltig)
             continue;
         const Richtung u = richtungen[std::size_t(k)];
