@@ -1,5 +1,7 @@
 #include "TSchwarzSicht.h"
 
+#include <algorithm>
+
 namespace riq::lp {
 
 TSchwarzSicht::TSchwarzSicht(const Bitmap32& bild)
@@ -9,8 +11,14 @@ TSchwarzSicht::TSchwarzSicht(const Bitmap32& bild)
 {
     const uint32_t* p = bild.bits();
     const std::size_t n = bild.pixels().size();
-    for (std::size_t i = 0; i < n; ++i)
-        m_bits[i / 64] |= uint64_t(p[i] == 0xFF000000u) << (i % 64);
+    // A word at a time in a register: the picture is read once at the speed of memory.
+    for (std::size_t wort = 0; wort < m_bits.size(); ++wort) {
+        const std::size_t von = wort * 64, bis = std::min(n, von + 64);
+        uint64_t bits = 0;
+        for (std::size_t i = von; i < bis; ++i)
+            bits |= uint64_t(p[i] == 0xFF000000u) << (i - von);
+        m_bits[wort] = bits;
+    }
 }
 
 } // namespace riq::lp
