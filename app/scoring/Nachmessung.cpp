@@ -76,6 +76,14 @@ private:
     std::vector<float> m_v;
 };
 
+// Whether p lies on the picture or within rand of it: anything farther has nothing to measure,
+// and its pixel index would not even fit an int.
+bool BeimBild(const Bitmap32& bild, FloatPoint p, double rand)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && p.x > -rand && p.y > -rand && p.x < bild.width() + rand
+        && p.y < bild.height() + rand;
+}
+
 double Median(std::vector<double> v)
 {
     if (v.empty())
@@ -322,6 +330,7 @@ Anpassung RobustAnpassen(std::vector<FloatPoint> punkte, std::vector<double> ste
 
 struct Loch {
     FloatPoint start;
+    bool messbar = false; // the start lies where the picture can show its hole
     Kreis kreis;
     std::vector<int> nachbarn;
     TLochBefund befund;
@@ -449,7 +458,7 @@ double KaliberMm(int typ)
 std::optional<FloatPoint> ScheibenmitteVermessen(const Bitmap32& bild, FloatPoint start, double radiusPx)
 {
     try {
-        if (bild.empty() || !(radiusPx >= 20 && radiusPx < 20000) || !std::isfinite(start.x) || !std::isfinite(start.y))
+        if (bild.empty() || !(radiusPx >= 20 && radiusPx < 20000) || !BeimBild(bild, start, radiusPx))
             return std::nullopt;
         Loch l;
         l.start = start;
@@ -484,20 +493,21 @@ std::vector<TLochBefund> LoecherVermessen(const Bitmap32& bild, std::span<const 
         if (bild.empty() || !(radiusPx >= 3 && radiusPx < 2000))
             return ergebnis;
         std::vector<Loch> loecher(starts.size());
-        for (std::size_t i = 0; i < starts.size(); ++i) {
-            loecher[i].start = starts[i];
-            loecher[i].kreis = { starts[i], radiusPx };
-        }
         // The module's position may be some pixels off; the first round looks wider.
         const double weit = std::max(6.0, 0.35 * radiusPx), eng = std::max(3.0, 0.14 * radiusPx);
         // What a hole's rounds read: to half a radius beyond its rim, from wherever the first
         // round moves the centre to.
         const double Reichweite = 1.5 * radiusPx + weit + 2;
+        for (std::size_t i = 0; i < starts.size(); ++i) {
+            loecher[i].start = starts[i];
+            loecher[i].kreis = { starts[i], radiusPx };
+            loecher[i].messbar = BeimBild(bild, starts[i], radiusPx);
+        }
         const auto nachbarnBestimmen = [&] {
             for (std::size_t i = 0; i < loecher.size(); ++i) {
                 loecher[i].nachbarn.clear();
                 for (std::size_t j = 0; j < loecher.size(); ++j)
-                    if (j != i
+                    if (j != i && loecher[i].messbar && loecher[j].messbar
                         && std::hypot(loecher[i].kreis.c.x - loecher[j].kreis.c.x,
                                loecher[i].kreis.c.y - loecher[j].kreis.c.y)
                             < 2 * radiusPx + 2)
@@ -505,15 +515,12 @@ std::vector<TLochBefund> LoecherVermessen(const Bitmap32& bild, std::span<const 
             }
         };
         nachbarnBestimmen();
-        for (Loch& l : loecher)
-            if (!(std::isfinite(l.start.x) && std::isfinite(l.start.y)))
-                l.befund.Gefunden = false;
 
         // Single holes first, with a free radius: what they find is the rim as this scan
         // shows it, which then holds for the overlapping ones, whose rims are seen in part.
         std::vector<double> radien;
         for (Loch& l : loecher) {
-            if (!l.nachbarn.empty() || !(std::isfinite(l.start.x) && std::isfinite(l.start.y)))
+            if (!l.nachbarn.empty() || !l.messbar)
                 continue;
             const Graufeld feld(bild, l.start, Reichweite);
             for (int runde = 0; runde < 3; ++runde) {
@@ -528,7 +535,7 @@ std::vector<TLochBefund> LoecherVermessen(const Bitmap32& bild, std::span<const 
 
         std::vector<std::size_t> gruppe;
         for (std::size_t i = 0; i < loecher.size(); ++i)
-            if (!loecher[i].nachbarn.empty() && std::isfinite(loecher[i].start.x) && std::isfinite(loecher[i].start.y)) {
+            if (!loecher[i].nachbarn.empty() && loecher[i].messbar) {
                 loecher[i].kreis.r = kartenRadius;
                 gruppe.push_back(i);
             }
@@ -571,7 +578,7 @@ std::vector<TLochBefund> LoecherVermessen(const Bitmap32& bild, std::span<const 
 
 double LochHinweis(const Bitmap32& bild, FloatPoint p, double radiusPx)
 {
-    if (bild.empty() || !(radiusPx >= 2 && radiusPx < 2000) || !std::isfinite(p.x) || !std::isfinite(p.y))
+    if (bild.empty() || !(radiusPx >= 2 && radiusPx < 2000) || !BeimBild(bild, p, 2 * radiusPx))
         return 0;
     const auto grau = [&](double x, double y, int& aus) {
         const int ix = int(std::lround(x)), iy = int(std::lround(y));

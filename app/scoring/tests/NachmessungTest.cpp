@@ -140,6 +140,7 @@ TEST(Nachmessung, NoHoleGivesNotFound)
     Bitmap32 weiss(200, 200, 0xFFF2F2F2);
     for (const Ohne& o : { Ohne { "Papier", &bild, leer, Radius }, Ohne { "schwarze Scheibe", &bild, Index(v.karte.truth.centrePx), Radius },
              Ohne { "ausserhalb", &bild, { -500, 40 }, Radius }, Ohne { "NaN", &bild, { nan, 3 }, Radius },
+             Ohne { "weit weg", &bild, { 1e300, -1e300 }, Radius },
              Ohne { "leeres Bild", &nichts, { 10, 10 }, Radius }, Ohne { "weisses Bild", &weiss, { 100, 100 }, Radius },
              Ohne { "Radius 0", &bild, Index(v.karte.truth.holes[0].px), 0 },
              Ohne { "Radius NaN", &bild, Index(v.karte.truth.holes[0].px), nan } }) {
@@ -322,6 +323,8 @@ TEST(Nachmessung, TargetCentreFromTheDiscEdge)
     }
     EXPECT_FALSE(ScheibenmitteVermessen(Bitmap32(800, 800, 0xFFF2F2F2), { 400, 400 }, 29.75 * PxProMm));
     EXPECT_FALSE(ScheibenmitteVermessen(Bitmap32 {}, { 400, 400 }, 29.75 * PxProMm));
+    EXPECT_FALSE(ScheibenmitteVermessen(Bitmap32(800, 800), { 1e300, 400 }, 29.75 * PxProMm));
+    EXPECT_EQ(LochHinweis(Bitmap32(800, 800), { 400, -1e300 }, Radius), 0);
 }
 
 } // namespace
