@@ -1,7 +1,7 @@
 // What measuring the hits again adds to an evaluation: per air-pistol card (10 hits, the frame
-// search over the four turns and the target centre's re-measurement included) and per air-rifle card (2 hits, the copy of the card's
-// picture that the strip callback keeps included). The module's answers come from one real
-// run through the sheet beforehand; only the re-measurement is timed.
+// search over the four turns and the target centre's re-measurement included) and per air-rifle card (2 hits, the copy
+// of the card's picture that the strip callback keeps included). The module's answers come from one real run through
+// the sheet beforehand; only the re-measurement is timed.
 //
 //   build/bench/nachmess_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -70,9 +70,8 @@ void Nachmessen(const Fall& f, int typ, benchmark::State& state)
         return;
     }
     const FloatPoint nc { items.exactCentre->x, items.exactCentre->y };
-    const auto rahmen
-        = LPRahmenFinden(f.bild, 300, nc, items.offset.value_or(TPoint {}), 1890, items.polarHits, 4.5,
-            SpiegelRadiusMm(typ), typ == 1);
+    const auto rahmen = LPRahmenFinden(
+        f.bild, 300, nc, items.offset.value_or(TPoint {}), 1890, items.polarHits, 4.5, SpiegelRadiusMm(typ), typ == 1);
     if (!rahmen) {
         state.SkipWithError("Rahmen nicht gefunden");
         return;

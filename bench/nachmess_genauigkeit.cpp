@@ -108,13 +108,13 @@ void KarteWerten(Zeile& z, const TScheibe& scheibe, const std::vector<testgen::H
         const ResultItems items = readResultText(roh);
         if (items.exactCentre && items.polarHits.size() == std::size_t(schuesse.Count())) {
             const FloatPoint nc { items.exactCentre->x, items.exactCentre->y };
-            const auto rahmen = LPRahmenFinden(*bild, 300, nc, items.offset.value_or(TPoint {}), 1890,
-                items.polarHits, KaliberMm(scheibe.Typ()), SpiegelRadiusMm(scheibe.Typ()));
+            const auto rahmen = LPRahmenFinden(*bild, 300, nc, items.offset.value_or(TPoint {}), 1890, items.polarHits,
+                KaliberMm(scheibe.Typ()), SpiegelRadiusMm(scheibe.Typ()));
             // The re-measured distances are taken from the re-measured target centre.
             FloatPoint mitte = nc;
             if (rahmen)
-                if (const auto m = ScheibenmitteVermessen(
-                        *bild, rahmen->Abbilden(nc), SpiegelRadiusMm(scheibe.Typ()) * PxProMm))
+                if (const auto m
+                    = ScheibenmitteVermessen(*bild, rahmen->Abbilden(nc), SpiegelRadiusMm(scheibe.Typ()) * PxProMm))
                     mitte = rahmen->Zurueck(*m);
             if (rahmen)
                 for (int i = 0; i < schuesse.Count(); ++i) {
@@ -201,16 +201,16 @@ struct LGBedingung {
 void Drucken(const Zeile& z)
 {
     const auto reihe = [&](const char* wer, const Reihe& r, bool mitGuete) {
-        std::printf("%-16s %-11s %4d %7.3f %7.3f", wer == std::string("Modul") ? z.name.c_str() : "", wer,
-            r.treffer, Mittel(r.lage), P99(r.lage));
+        std::printf("%-16s %-11s %4d %7.3f %7.3f", wer == std::string("Modul") ? z.name.c_str() : "", wer, r.treffer,
+            Mittel(r.lage), P99(r.lage));
         if (r.loch.empty())
             std::printf("       -       -");
         else
             std::printf(" %7.3f %7.3f", Mittel(r.loch), P99(r.loch));
         std::printf(" %7.4f %5d", Mittel(r.ring), r.ganz);
         if (mitGuete)
-            std::printf("   %5.2f  %5.2f  %d/%d", Mittel(z.gueteEinzeln), z.guetePaar.empty() ? 0.0 : Mittel(z.guetePaar),
-                z.gefunden, z.neu.treffer);
+            std::printf("   %5.2f  %5.2f  %d/%d", Mittel(z.gueteEinzeln),
+                z.guetePaar.empty() ? 0.0 : Mittel(z.guetePaar), z.gefunden, z.neu.treffer);
         std::printf("\n");
     };
     reihe("Modul", z.modul, false);
@@ -252,9 +252,10 @@ int main(int argc, char** argv)
                 testgen::GeneratorOptions o;
                 o.seed = uint64_t(5000 + k);
                 b.setze(o);
-                const auto loecher = b.loecher == LPBedingung::Paar ? testgen::holesWithOverlappingPair(lp, schuss, o.seed)
-                    : b.loecher == LPBedingung::Schwarz            ? LoecherImSchwarzen(lp, schuss, o.seed)
-                                                                   : testgen::separateHoles(lp, schuss, o.seed);
+                const auto loecher = b.loecher == LPBedingung::Paar
+                    ? testgen::holesWithOverlappingPair(lp, schuss, o.seed)
+                    : b.loecher == LPBedingung::Schwarz ? LoecherImSchwarzen(lp, schuss, o.seed)
+                                                        : testgen::separateHoles(lp, schuss, o.seed);
                 auto karte = testgen::generateTarget(lp, loecher, o);
                 try {
                     streifen.Auswerten(karte.picture);

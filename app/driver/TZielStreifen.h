@@ -185,7 +185,8 @@ private:
     // Re-measures the shots from ersterSchuss on of card t, read from the answer zeilen of the
     // module that evaluated bild (and may have turned it upright: modulDreht; files.so does so
     // with a whole air-pistol card, never with a card RIQ_LG cut out). Never throws.
-    void Nachmessen(const Bitmap32& bild, std::span<const std::string> zeilen, int t, int ersterSchuss, bool modulDreht);
+    void Nachmessen(
+        const Bitmap32& bild, std::span<const std::string> zeilen, int t, int ersterSchuss, bool modulDreht);
 
     IFensterDienste& m_Dienste;
     TScheibenTypModul* m_Modul = nullptr;

@@ -184,7 +184,8 @@ Strahlprofil Profil(const Graufeld& feld, FloatPoint c, Richtung u, double rMin,
     }
     p.d.assign(std::size_t(n), 0);
     for (int j = 2; j + 2 < n; ++j) {
-        const double v = ((q[std::size_t(j + 1)] + q[std::size_t(j + 2)]) - (q[std::size_t(j - 1)] + q[std::size_t(j - 2)]))
+        const double v
+            = ((q[std::size_t(j + 1)] + q[std::size_t(j + 2)]) - (q[std::size_t(j - 1)] + q[std::size_t(j - 2)]))
             / (2 * 3 * Schritt);
         p.d[std::size_t(j)] = v;
         p.max = std::max(p.max, v);
@@ -254,7 +255,8 @@ bool KreisAnpassen(std::span<const FloatPoint> punkte, Kreis& kreis, bool fest)
         } else {
             // Cramer's rule: three unknowns.
             const auto det3 = [](const double m[3][3]) {
-                return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
+                return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1])
+                    - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0])
                     + m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
             };
             const double det = det3(a);
@@ -383,8 +385,8 @@ void Runde(const Graufeld& feld, Loch& loch, std::span<const Loch> alle, double 
     const double rauschSchwelle = std::max(2.5 * rauschen, 3.0);
     const double schwelle = std::max(0.3 * Median(maxima), rauschSchwelle);
     // On the aiming disc's edge a hole's rim into the ink is no edge of the disc.
-    const double stufe = scheibe ? std::numeric_limits<double>::infinity()
-                                 : std::max(4 * rauschen, 0.1 * std::fabs(kontrast));
+    const double stufe
+        = scheibe ? std::numeric_limits<double>::infinity() : std::max(4 * rauschen, 0.1 * std::fabs(kontrast));
     std::vector<FloatPoint> punkte;
     std::vector<double> steil;
     for (int k = 0; k < Strahlen; ++k) {
@@ -508,8 +510,8 @@ std::vector<TLochBefund> LoecherVermessen(const Bitmap32& bild, std::span<const 
                 loecher[i].nachbarn.clear();
                 for (std::size_t j = 0; j < loecher.size(); ++j)
                     if (j != i && loecher[i].messbar && loecher[j].messbar
-                        && std::hypot(loecher[i].kreis.c.x - loecher[j].kreis.c.x,
-                               loecher[i].kreis.c.y - loecher[j].kreis.c.y)
+                        && std::hypot(
+                               loecher[i].kreis.c.x - loecher[j].kreis.c.x, loecher[i].kreis.c.y - loecher[j].kreis.c.y)
                             < 2 * radiusPx + 2)
                         loecher[i].nachbarn.push_back(int(j));
             }
@@ -531,7 +533,8 @@ std::vector<TLochBefund> LoecherVermessen(const Bitmap32& bild, std::span<const 
             if (l.befund.Gefunden)
                 radien.push_back(l.kreis.r);
         }
-        const double kartenRadius = radien.empty() ? radiusPx : std::clamp(Median(radien), 0.85 * radiusPx, 1.15 * radiusPx);
+        const double kartenRadius
+            = radien.empty() ? radiusPx : std::clamp(Median(radien), 0.85 * radiusPx, 1.15 * radiusPx);
 
         std::vector<std::size_t> gruppe;
         for (std::size_t i = 0; i < loecher.size(); ++i)
@@ -711,7 +714,8 @@ std::optional<TModulRahmen> LPRahmenFinden(const Bitmap32& bild, int dpi, FloatP
             double summe = 0;
             for (const PolarHit& h : treffer) {
                 const double a = h.directionDeg * Pi / 180, d = h.distanceMm * pxProMm;
-                summe += LochHinweis(bild, r.Abbilden({ zentrum.x + d * std::sin(a), zentrum.y - d * std::cos(a) }), radius);
+                summe += LochHinweis(
+                    bild, r.Abbilden({ zentrum.x + d * std::sin(a), zentrum.y - d * std::cos(a) }), radius);
             }
             kandidaten.push_back({ r, summe / double(treffer.size()) });
             beste = std::max(beste, kandidaten.back().wertung);
@@ -752,7 +756,8 @@ std::optional<TModulRahmen> LPRahmenFinden(const Bitmap32& bild, int dpi, FloatP
     }
 }
 
-TNachmessung NachmessungFuerSchuss(const TSchuss& schuss, const PolarHit& modul, const TTrefferNachmessung& neu, int typ)
+TNachmessung NachmessungFuerSchuss(
+    const TSchuss& schuss, const PolarHit& modul, const TTrefferNachmessung& neu, int typ)
 {
     TNachmessung n;
     if (!neu.Gefunden) {

@@ -106,7 +106,8 @@ std::optional<TModulRahmen> LPRahmenFinden(const Bitmap32& bild, int dpi, FloatP
 // re-measured direction differs from the module's (so it stays in the shot's frame, whatever
 // the reading added to the module's direction), the ring value is scored from the distance as
 // the module's own is (RingwertAusAbstand for the type).
-TNachmessung NachmessungFuerSchuss(const TSchuss& schuss, const PolarHit& modul, const TTrefferNachmessung& neu, int typ);
+TNachmessung NachmessungFuerSchuss(
+    const TSchuss& schuss, const PolarHit& modul, const TTrefferNachmessung& neu, int typ);
 
 // Takes the re-measured values over as a correction by hand: ring value, angle and distance
 // from the Nachmessung, the shot marked corrected. A confident re-measurement (Guete at

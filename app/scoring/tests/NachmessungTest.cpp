@@ -3,8 +3,8 @@
 // for an overlapping pair and through blur, noise and JPEG; what it does without a hole; the
 // module frames; and what a shot makes of the result.
 
-#include "HoleSets.h"
 #include "Nachmessung.h"
+#include "HoleSets.h"
 #include "Ringwerte.h"
 #include "TargetGenerator.h"
 
@@ -45,7 +45,8 @@ struct Vermessen {
     std::vector<TLochBefund> befunde;
 };
 
-Vermessen Vermessen_(const std::vector<testgen::HolePosition>& loecher, const std::function<void(testgen::GeneratorOptions&)>& setze, uint64_t seed = 7)
+Vermessen Vermessen_(const std::vector<testgen::HolePosition>& loecher,
+    const std::function<void(testgen::GeneratorOptions&)>& setze, uint64_t seed = 7)
 {
     testgen::GeneratorOptions o;
     o.seed = seed;
@@ -90,8 +91,7 @@ TEST_P(LochFit, FindsEachHoleCentreFromAStartOffToTheTopLeft)
 
 INSTANTIATE_TEST_SUITE_P(Bedingungen, LochFit,
     ::testing::Values(Fall { "weiss", &AufWeiss, [](auto&) {}, 0.03 },
-        Fall { "schwarz", &ImSchwarzen, [](auto&) {}, 0.03 },
-        Fall { "weiss_gestoert", &AufWeiss, Gestoert, 0.06 },
+        Fall { "schwarz", &ImSchwarzen, [](auto&) {}, 0.03 }, Fall { "weiss_gestoert", &AufWeiss, Gestoert, 0.06 },
         Fall { "schwarz_gestoert", &ImSchwarzen, Gestoert, 0.08 },
         Fall { "viertel", &AufWeiss, [](auto& o) { o.quarterTurns = 1; }, 0.03 }),
     [](const auto& info) { return std::string(info.param.name); });
@@ -101,7 +101,8 @@ TEST(Nachmessung, OverlappingPairIsFittedTogetherAndLessSure)
     const auto& face = testgen::airPistolFace();
     for (uint64_t seed : { 3, 4, 5 }) {
         const auto loecher = testgen::holesWithOverlappingPair(face, 4, seed);
-        const Vermessen v = Vermessen_(loecher, [](auto&) {}, seed);
+        const Vermessen v = Vermessen_(
+            loecher, [](auto&) {}, seed);
         for (std::size_t i = 0; i < loecher.size(); ++i) {
             ASSERT_TRUE(v.befunde[i].Gefunden) << seed << " " << i;
             EXPECT_LT(FehlerMm(v.befunde[i].Mitte, Index(v.karte.truth.holes[i].px)), 0.08) << seed << " " << i;
@@ -138,10 +139,11 @@ TEST(Nachmessung, NoHoleGivesNotFound)
     };
     const Bitmap32 nichts;
     Bitmap32 weiss(200, 200, 0xFFF2F2F2);
-    for (const Ohne& o : { Ohne { "Papier", &bild, leer, Radius }, Ohne { "schwarze Scheibe", &bild, Index(v.karte.truth.centrePx), Radius },
+    for (const Ohne& o : { Ohne { "Papier", &bild, leer, Radius },
+             Ohne { "schwarze Scheibe", &bild, Index(v.karte.truth.centrePx), Radius },
              Ohne { "ausserhalb", &bild, { -500, 40 }, Radius }, Ohne { "NaN", &bild, { nan, 3 }, Radius },
-             Ohne { "weit weg", &bild, { 1e300, -1e300 }, Radius },
-             Ohne { "leeres Bild", &nichts, { 10, 10 }, Radius }, Ohne { "weisses Bild", &weiss, { 100, 100 }, Radius },
+             Ohne { "weit weg", &bild, { 1e300, -1e300 }, Radius }, Ohne { "leeres Bild", &nichts, { 10, 10 }, Radius },
+             Ohne { "weisses Bild", &weiss, { 100, 100 }, Radius },
              Ohne { "Radius 0", &bild, Index(v.karte.truth.holes[0].px), 0 },
              Ohne { "Radius NaN", &bild, Index(v.karte.truth.holes[0].px), nan } }) {
         const FloatPoint starts[] = { o.start };
