@@ -16,7 +16,8 @@
 //   target centre: what the re-measurement itself changes.
 //  Ring: the decimal ring value against the one of the true distance; Ganz: hits whose whole
 //   ring differs.
-//  Guete: the mean confidence, for the holes of an overlapping pair and for the others.
+//  Guete: the mean confidence, for the holes of an overlapping pair and for the others;
+//   unsicher: the share of holes below NachmessGueteSchwelle, which the window marks for a look.
 
 #include "AirRifleStrip.h"
 #include "HoleSets.h"
@@ -209,8 +210,14 @@ void Drucken(const Zeile& z)
             std::printf(" %7.3f %7.3f", Mittel(r.loch), P99(r.loch));
         std::printf(" %7.4f %5d", Mittel(r.ring), r.ganz);
         if (mitGuete)
-            std::printf("   %5.2f  %5.2f  %d/%d", Mittel(z.gueteEinzeln),
-                z.guetePaar.empty() ? 0.0 : Mittel(z.guetePaar), z.gefunden, z.neu.treffer);
+        {
+            int unsicher = 0;
+            for (const auto* g : { &z.gueteEinzeln, &z.guetePaar })
+                unsicher += int(std::count_if(g->begin(), g->end(), [](double w) { return w < NachmessGueteSchwelle; }));
+            std::printf("   %5.2f  %5.2f  %d/%d   %3.0f %%", Mittel(z.gueteEinzeln),
+                z.guetePaar.empty() ? 0.0 : Mittel(z.guetePaar), z.gefunden, z.neu.treffer,
+                100.0 * unsicher / std::max(1, z.neu.treffer));
+        }
         std::printf("\n");
     };
     reihe("Modul", z.modul, false);
@@ -228,8 +235,8 @@ int main(int argc, char** argv)
         TZielStreifen streifen(fenster);
         streifen.SetNachmessModus(TNachmessModus::Anzeigen);
 
-        std::printf("%-16s %-11s %4s %7s %7s %7s %7s %7s %5s   %5s  %5s  %s\n", "Bedingung", "", "n", "Lage", "p99",
-            "Loch", "p99", "|Ring|", "Ganz", "Güte1", "GüteP", "gefunden");
+        std::printf("%-16s %-11s %4s %7s %7s %7s %7s %7s %5s   %5s  %5s  %-9s %s\n", "Bedingung", "", "n", "Lage", "p99",
+            "Loch", "p99", "|Ring|", "Ganz", "Güte1", "GüteP", "gefunden", "unsicher");
 
         const auto& lp = testgen::airPistolFace();
         const std::vector<LPBedingung> lpBedingungen {

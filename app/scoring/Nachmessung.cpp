@@ -417,14 +417,20 @@ void Runde(const Graufeld& feld, Loch& loch, std::span<const Loch> alle, double 
         // How sure: Abdeckung × Schaerfe × Rundheit.
         //  Abdeckung: the share of all rays whose edge was found and fits the circle; a hole
         //   half hidden by its neighbour, or with a torn rim, shows less of its edge.
-        //  Schaerfe: s / (s + 8) for s the typical edge rise per pixel over the grey noise of
-        //   the hole's inside; blur flattens the rise, noise and a hole in the black (ink is
-        //   dark too) lower it.
+        //  Schaerfe: 1 / (1 + (u / 0.2 px)²) × s / (s + 0.5). s is the typical edge rise per
+        //   pixel over the grey noise of the hole's inside: blur flattens the rise, noise and a
+        //   hole in the black (ink is dark too) lower it. u = √(2 / n) / s is the spread the
+        //   centre of a circle through n edge points takes when each point scatters by 1 / s
+        //   pixels; a fifth of a pixel (0.017 mm at 300 dpi) is where the centre starts to move
+        //   a tenth of an air-rifle ring. So a weak edge seen all round still counts as placing
+        //   the centre well, while the second factor keeps a blurred or noisy edge a little
+        //   below a sharp one even where both place it well.
         //  Rundheit: 1 / (1 + (rms / (5 % of the radius))²) for rms the spread of the fitting
         //   edge points about the circle; a torn rim spreads a little, a wrongly joined one much.
         const double abdeckung = double(a.treffer) / Strahlen;
         const double s = a.steilheit / rauschen;
-        const double schaerfe = s / (s + 8);
+        const double streuung = std::sqrt(2.0 / std::max(a.treffer, 1)) / std::max(s, 1e-9) / 0.2;
+        const double schaerfe = 1 / (1 + streuung * streuung) * s / (s + 0.5);
         const double relativ = a.rms / (0.05 * std::max(nominal, 1.0));
         const double rundheit = 1 / (1 + relativ * relativ);
         loch.befund.Guete = std::clamp(abdeckung * schaerfe * rundheit, 0.0, 1.0);

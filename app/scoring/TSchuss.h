@@ -26,7 +26,7 @@ struct TNachmessung {
 };
 
 // Below this confidence a hit wants the operator's look, as a borderline hit does.
-inline constexpr double NachmessGueteSchwelle = 0.5;
+inline constexpr double NachmessGueteSchwelle = 0.4;
 
 // One shot on one target card, kept in polar form: its decimal ring value and its direction.
 // Its position on a drawn target is always rebuilt from these two numbers; the only position a

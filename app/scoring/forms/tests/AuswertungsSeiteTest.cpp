@@ -338,13 +338,13 @@ TEST_F(SeiteTest, ACardWithAnUnsureHitIsMarkedForALook)
     TSchuss& sicher = scheibe->Schuesse().Items(0);
     TSchuss& unsicher = scheibe->Schuesse().Items(1);
     sicher.SetNachmessung(Nachmessung(9.52, 0.05, 0.9));
-    unsicher.SetNachmessung(Nachmessung(8.61, 0.4, 0.42));
+    unsicher.SetNachmessung(Nachmessung(8.61, 0.4, 0.32));
     auto* notiz = seite.findChild<QLabel*>("UnsicherLabel");
     ASSERT_NE(notiz, nullptr);
 
     seite.ZeigeScheibe(scheibe.get());
     EXPECT_TRUE(notiz->isVisible());
-    EXPECT_EQ(notiz->text(), "Treffer unsicher (Güte 0.42) – bitte prüfen");
+    EXPECT_EQ(notiz->text(), "Treffer unsicher (Güte 0.32) – bitte prüfen");
     const QColor gelb(0xFF, 0xFF, 0x00);
     const QColor rot(0xFF, 0x00, 0x00);
     EXPECT_EQ(Pixel(unsicher), gelb);
@@ -355,7 +355,7 @@ TEST_F(SeiteTest, ACardWithAnUnsureHitIsMarkedForALook)
 
     seite.SchussWaehlen(&unsicher);
     EXPECT_EQ(seite.HinweisFenster()->text(),
-        "autom. positioniert\nRing:8.5\nnachgemessen: 8.61 (0.40 mm verschoben, Güte 0.42)\nunsicherer Treffer – bitte prüfen !");
+        "autom. positioniert\nRing:8.5\nnachgemessen: 8.61 (0.40 mm verschoben, Güte 0.32)\nunsicherer Treffer – bitte prüfen !");
     EXPECT_EQ(seite.BildHinweis(), "");
     seite.SchussWaehlen(&sicher);
     EXPECT_EQ(Pixel(unsicher), gelb) << "back in its marked colour after the selection moved on";
