@@ -18,6 +18,7 @@
 #include <clocale>
 #include <cstring>
 #include <iostream>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -306,6 +307,11 @@ int main(int argc, char** argv)
 {
     // Numbers in result texts follow the operator's locale, as in the main program.
     std::setlocale(LC_ALL, "");
+    // A sheet's cards come and go as pictures of a megabyte and more, one after the other. By
+    // default each would get fresh pages from the kernel and give them back when freed; kept
+    // in the heap, the next card's picture takes the pages of the one before.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty())
         return aufrufFehler("kein Befehl angegeben");
