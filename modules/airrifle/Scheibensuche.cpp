@@ -1,5 +1,7 @@
 #include "Scheibensuche.h"
 
+#include "DunkelBits.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -61,18 +63,8 @@ std::vector<TPoint> CreateOuterCircleArray(int r, TPoint c)
 TDunkelMaske::TDunkelMaske(const Bitmap32& bild, int T)
     : m_width(bild.width())
     , m_height(bild.height())
-    , m_bits((bild.pixels().size() + 63) / 64)
+    , m_bits(DunkelBits(bild, T))
 {
-    const uint32_t* p = bild.bits();
-    const std::size_t n = bild.pixels().size();
-    // A word at a time and without branches: the compiler turns the comparisons into vector code.
-    for (std::size_t wort = 0; wort < m_bits.size(); ++wort) {
-        const std::size_t von = wort * 64, bis = std::min(n, von + 64);
-        uint64_t bits = 0;
-        for (std::size_t i = von; i < bis; ++i)
-            bits |= uint64_t(Bitmap32::Intensity(p[i]) < T) << (i - von);
-        m_bits[wort] = bits;
-    }
 }
 
 std::optional<int> Schwelle(const Bitmap32& bild)
