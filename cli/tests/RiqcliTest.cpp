@@ -133,6 +133,18 @@ TEST_F(Riqcli, EvaluatesAnAirRifleSheetCardByCard)
     for (size_t i = 0; i < abstaende.size(); ++i)
         EXPECT_NEAR(abstaende[i], sheet.truth.cards[i].holes.at(0).distanceMm, 0.4) << "Scheibe " << i;
 
+    // Each card's hit measured again on its own cut of the sheet, closer to the truth.
+    const auto nachgemessen = riqcli("auswerten --typ LG --scheiben 10 --schuss 1 --json --nachmessen streifen.bmp");
+    const auto beide = zahlen(nachgemessen.ausgabe, "abstand_mm");
+    const auto guete = zahlen(nachgemessen.ausgabe, "guete");
+    ASSERT_EQ(beide.size(), 20u) << nachgemessen.ausgabe;
+    ASSERT_EQ(guete.size(), 10u);
+    for (size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(beide[2 * i], abstaende[i]) << "Scheibe " << i;
+        EXPECT_NEAR(beide[2 * i + 1], sheet.truth.cards[i].holes.at(0).distanceMm, 0.1) << "Scheibe " << i;
+        EXPECT_GT(guete[i], 0.0) << "Scheibe " << i;
+    }
+
     // The main program's card count: a sheet of ten is not a strip of five.
     const auto falsch = riqcli("auswerten --typ LG --scheiben 5 --json streifen.bmp");
     EXPECT_EQ(falsch.status, 1);
