@@ -415,12 +415,13 @@ void TZielStreifen::Nachmessen(
             const auto k = static_cast<size_t>(i);
             const TNachmessung n = NachmessungFuerSchuss(schuss, items.polarHits[k], neu[k], scheibe->Typ());
             schuss.SetNachmessung(n);
-            if (m_NachmessModus == TNachmessModus::Uebernehmen && neu[k].Gefunden) {
+            // An unsure re-measurement does not overrule the module: the hit keeps its values
+            // and is marked for a look, where the operator can still take it by hand.
+            if (m_NachmessModus == TNachmessModus::Uebernehmen && neu[k].Gefunden && n.Guete >= NachmessGueteSchwelle) {
                 schuss.SetRing(n.Ring);
                 schuss.SetWinkel(n.Winkel);
                 schuss.SetAbstandMm(n.AbstandMm);
-                if (n.Guete >= NachmessGueteSchwelle)
-                    schuss.SetGrenzwertig(false);
+                schuss.SetGrenzwertig(false);
             }
         }
     } catch (const std::exception& e) {

@@ -150,9 +150,10 @@ public:
     // Anzeigen and Uebernehmen attach a TNachmessung to every shot of an air-pistol, small-bore
     // or air-rifle card read from a "V 2.0" result (Guete 0 and the module's values for a hit
     // whose hole could not be measured, none at all when the module's frame could not be
-    // placed in the picture). Uebernehmen also gives each shot whose hole was measured the
-    // re-measured ring value, angle and distance (not marked as corrected by hand) and clears
-    // its borderline flag when the re-measurement is sure (Guete ≥ NachmessGueteSchwelle).
+    // placed in the picture). Uebernehmen also gives each shot whose re-measurement is sure
+    // (Guete ≥ NachmessGueteSchwelle) the re-measured ring value, angle and distance (not
+    // marked as corrected by hand) and clears its borderline flag; an unsure one keeps the
+    // module's values and is only marked for a look.
     TNachmessModus NachmessModus() const { return m_NachmessModus; }
     void SetNachmessModus(TNachmessModus modus) { m_NachmessModus = modus; }
 

@@ -6,6 +6,7 @@
 #include "Ringwerte.h"
 #include "TModulListe.h"
 #include "TZielStreifen.h"
+#include "HoleSets.h"
 #include "TargetGenerator.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +116,38 @@ TEST(NachmessModus, OffChangesNothingShownAttachesTakenOverReplaces)
     EXPECT_EQ(wieder.werte, aus.werte);
     for (const auto& n : wieder.nachmessungen)
         EXPECT_FALSE(n);
+}
+
+// Taken over, only a sure re-measurement replaces the module's values: on a blurred, noisy card
+// whose pair overlaps in the black, the unsure hit keeps what the module found.
+TEST(NachmessModus, AnUnsureReMeasurementLeavesTheModulesValues)
+{
+    riq::test::Programmordner ordner({ "files.so" });
+    riq::test::TestFenster fenster;
+    TModulListe module = TModulListe::Registrieren();
+    TZielStreifen streifen(fenster);
+    streifen.EinstellungenUebernehmen({ "5", "Luftpistole", 0, 1 }, module);
+    testgen::GeneratorOptions optionen;
+    optionen.seed = 12;
+    optionen.blurSigmaPx = 1.5;
+    optionen.noiseSigma = 4;
+    const auto& face = testgen::airPistolFace();
+    auto karte = testgen::generateTarget(face, testgen::holesWithOverlappingPair(face, 5, 12), optionen);
+
+    streifen.SetNachmessModus(TNachmessModus::Anzeigen);
+    const Lauf anzeigen = Auswerten(streifen, karte.picture);
+    streifen.SetNachmessModus(TNachmessModus::Uebernehmen);
+    const Lauf uebernommen = Auswerten(streifen, karte.picture);
+    ASSERT_EQ(uebernommen.werte.size(), anzeigen.werte.size());
+    int unsicher = 0;
+    for (std::size_t i = 0; i < anzeigen.werte.size(); ++i) {
+        const TNachmessung& n = *anzeigen.nachmessungen[i];
+        const Wert erwartet = n.Guete < NachmessGueteSchwelle ? anzeigen.werte[i]
+                                                              : Wert { n.Ring, n.Winkel, n.AbstandMm, true, false };
+        unsicher += n.Guete < NachmessGueteSchwelle;
+        EXPECT_EQ(uebernommen.werte[i], erwartet) << i;
+    }
+    EXPECT_GE(unsicher, 1);
 }
 
 // A multi-card module that hands its cards over without pictures (the stand-in gives none):
