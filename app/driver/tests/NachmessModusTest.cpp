@@ -46,12 +46,17 @@ Lauf Auswerten(TZielStreifen& streifen, Bitmap32& bild)
     return l;
 }
 
-TEST(NachmessModus, OffChangesNothingShownAttachesTakenOverReplaces)
-{
-    riq::test::Programmordner ordner({ "files.so" });
+// A sheet with files.so in a program folder of its own.
+class LuftpistolenStreifen : public ::testing::Test {
+protected:
+    riq::test::Programmordner ordner { { "files.so" } };
     riq::test::TestFenster fenster;
     TModulListe module = TModulListe::Registrieren();
-    TZielStreifen streifen(fenster);
+    TZielStreifen streifen { fenster };
+};
+
+TEST_F(LuftpistolenStreifen, OffChangesNothingShownAttachesTakenOverReplaces)
+{
     streifen.EinstellungenUebernehmen({ "4", "Luftpistole", 0, 1 }, module);
     EXPECT_EQ(streifen.NachmessModus(), TNachmessModus::Aus);
 
@@ -120,12 +125,8 @@ TEST(NachmessModus, OffChangesNothingShownAttachesTakenOverReplaces)
 
 // Taken over, only a sure re-measurement replaces the module's values: on a blurred, noisy card
 // whose pair overlaps in the black, the unsure hit keeps what the module found.
-TEST(NachmessModus, AnUnsureReMeasurementLeavesTheModulesValues)
+TEST_F(LuftpistolenStreifen, AnUnsureReMeasurementLeavesTheModulesValues)
 {
-    riq::test::Programmordner ordner({ "files.so" });
-    riq::test::TestFenster fenster;
-    TModulListe module = TModulListe::Registrieren();
-    TZielStreifen streifen(fenster);
     streifen.EinstellungenUebernehmen({ "5", "Luftpistole", 0, 1 }, module);
     testgen::GeneratorOptions optionen;
     optionen.seed = 12;
