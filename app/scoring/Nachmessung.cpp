@@ -449,18 +449,8 @@ double Normiert(double grad)
 
 double KaliberMm(int typ)
 {
-    switch (typ) {
-    case 1:
-    case 2:
-        return 4.5;
-    case 5:
-        return 5.6;
-    default:
-        break;
-    }
-    if (const auto g = GeometrieFuerTyp(typ); g && g->SchussRad > 0)
-        return 4 * g->SchussRad * 25.4 / Aufloesung;
-    return 4.5;
+    const auto g = GeometrieFuerTyp(typ);
+    return g ? g->KaliberMm : 4.5;
 }
 
 std::optional<FloatPoint> ScheibenmitteVermessen(const Bitmap32& bild, FloatPoint start, double radiusPx)

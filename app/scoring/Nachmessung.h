@@ -27,9 +27,8 @@ struct TLochBefund {
     bool Gefunden = false; // false: no round edge near the start; Mitte is the start then
 };
 
-// The pellet diameter in millimetres of a target type: 4.5 for LP and LG, 5.6 for KK, and
-// otherwise four times the type's SchussRad (a quarter of the calibre in 1/256 inch); 4.5
-// for a type without geometry.
+// The pellet diameter in millimetres of a target type, as its rings are scored (4.5 for LP
+// and LG, 5.6 for KK); 4.5 for a type without geometry.
 double KaliberMm(int typ);
 
 // Fits the edge of each hole (nominal radius radiusPx) from its start position. Holes whose

@@ -60,6 +60,7 @@ std::optional<TScheibenGeometrie> GeometrieFuerTyp(int typ)
     }
     const double r = Aufloesung;
     TScheibenGeometrie g;
+    g.KaliberMm = m.kaliber;
     g.SchussRad = Runden(m.kaliber / 2 * r / 25.4 / 2);
     g.RingBreite = static_cast<int>(Runden(r * m.ringAbstand / 25.4));
     for (size_t i = 0; i < g.Radien.size(); ++i) {

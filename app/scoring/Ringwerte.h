@@ -16,6 +16,8 @@ struct TScheibenGeometrie {
     // A quarter of the calibre: twice this is the radius of a drawn hole, and it is taken off
     // a hit's distance twice when its ring value is computed.
     double SchussRad = 0;
+    // The calibre in millimetres, as the type is scored (SchussRad is it rounded).
+    double KaliberMm = 0;
     // The radial width of one ring.
     int RingBreite = 0;
     // Radien[0] is the outer radius of the ten, Radien[i] that of ring 10 - i; Radien[10]
