@@ -10,7 +10,44 @@
 #include <emmintrin.h>
 #endif
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace riq {
+
+namespace {
+
+// Every 4 KiB page a picture touches the first time is a trip into the kernel, which zeroes
+// and accounts it: a 16 MB card is 4,000 trips, about as much time as reading the file. In
+// 2 MiB pages the same memory is eight. Such a page must lie on a 2 MiB boundary, so large
+// pictures are placed on one, and the kernel is told (it only uses large pages for memory it
+// is asked to, on our systems); where it has none, the advice changes nothing.
+constexpr std::size_t GrosseSeite = std::size_t(2) << 20;
+constexpr std::size_t GrossesBild = 2 * GrosseSeite;
+
+} // namespace
+
+void* Bitmap32::allocatePixels(std::size_t bytes)
+{
+    if (bytes < GrossesBild)
+        return ::operator new(bytes);
+    // The last large page is whole too, or its part would be hundreds of small ones.
+    const std::size_t ganz = (bytes + GrosseSeite - 1) & ~(GrosseSeite - 1);
+    void* p = ::operator new(ganz, std::align_val_t { GrosseSeite });
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    (void)::madvise(p, ganz, MADV_HUGEPAGE);
+#endif
+    return p;
+}
+
+void Bitmap32::freePixels(void* p, std::size_t bytes) noexcept
+{
+    if (bytes < GrossesBild)
+        ::operator delete(p, bytes);
+    else
+        ::operator delete(p, (bytes + GrosseSeite - 1) & ~(GrosseSeite - 1), std::align_val_t { GrosseSeite });
+}
 
 Bitmap32::Bitmap32(int width, int height, uint32_t color)
 {

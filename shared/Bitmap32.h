@@ -139,14 +139,24 @@ public:
     friend bool operator==(const Bitmap32& a, const Bitmap32& b) = default;
 
 private:
+    // A scanned picture is tens of megabytes touched once page by page: its memory comes in
+    // the system's large pages where it has them (see Bitmap32.cpp).
+    static void* allocatePixels(std::size_t bytes);
+    static void freePixels(void* p, std::size_t bytes) noexcept;
+
     // Leaves new pixels unset where no value is given (vector(n) and resize(n)); every other
     // way of making or copying pixels sets them as usual.
     template <class T> struct OverwriteAllocator {
         using value_type = T;
         OverwriteAllocator() = default;
         template <class U> OverwriteAllocator(const OverwriteAllocator<U>&) noexcept { }
-        T* allocate(std::size_t n) { return std::allocator<T>().allocate(n); }
-        void deallocate(T* p, std::size_t n) noexcept { std::allocator<T>().deallocate(p, n); }
+        T* allocate(std::size_t n)
+        {
+            if (n > std::allocator_traits<std::allocator<T>>::max_size(std::allocator<T>()))
+                throw std::bad_array_new_length();
+            return static_cast<T*>(allocatePixels(n * sizeof(T)));
+        }
+        void deallocate(T* p, std::size_t n) noexcept { freePixels(p, n * sizeof(T)); }
         template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
         template <class U, class... Args> void construct(U* p, Args&&... args)
         {

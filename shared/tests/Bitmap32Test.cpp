@@ -331,3 +331,28 @@ TEST(Bitmap32, CropMatchesDrawingIntoANewPicture)
     EXPECT_THROW(b.crop({ 0, 0, Bitmap32::MaxSide + 1, 1 }, 0), std::length_error);
     EXPECT_EQ(b, src);
 }
+
+// Scanned pictures live in memory of their own kind from 4 MiB on: pictures on either side of
+// that size, made, copied, assigned across it, resized and cut down, keep their pixels and
+// give their memory back the way they got it (the sanitizer build checks the last part).
+TEST(Bitmap32, PicturesAroundTheLargeSizeKeepTheirPixels)
+{
+    const Bitmap32 klein = numbered(1000, 1000); // just under 4 MiB
+    const Bitmap32 gross = numbered(1100, 1000);
+    Bitmap32 b = gross;
+    EXPECT_EQ(b, gross);
+    b = klein;
+    EXPECT_EQ(b, klein);
+    b = gross;
+    EXPECT_EQ(b, gross);
+    b.crop({ 10, 20, 1010, 1020 }, 0);
+    EXPECT_EQ(b.width(), 1000);
+    EXPECT_EQ(b.scanLine(0)[0], gross.scanLine(20)[10]);
+    EXPECT_EQ(b.scanLine(979)[999], gross.scanLine(999)[1009]);
+    b.setSize(3000, 2000, 7);
+    EXPECT_EQ(countColor(b, 7), 3000 * 2000);
+    Bitmap32 c = Bitmap32::forOverwrite(2008, 2008);
+    c.fill(9);
+    c = std::move(b);
+    EXPECT_EQ(c.width(), 3000);
+}
