@@ -5,9 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <numbers>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace riq::lg {
 
@@ -48,6 +53,43 @@ std::vector<TPoint> kreise(int r, TPoint c, int anzahl)
     return punkte;
 }
 
+// Σ Intensity(zeile[x]) × gewicht[x] over x < n, for weights of at most InnenPunkte.
+int64_t gewichteteSumme(const uint32_t* zeile, const int16_t* gewicht, int n)
+{
+    // Pieces of 4096 pixels, so that no 32-bit sum can overflow.
+    static_assert(InnenPunkte <= INT16_MAX && int64_t(255) * InnenPunkte * 4096 <= INT32_MAX);
+    int64_t summe = 0;
+    int x = 0;
+#if defined(__SSE2__)
+    // Eight pixels per step, their intensities computed as in DunkelBits, packed to 16 bits
+    // and multiplied with their weights and added in pairs by pmaddwd.
+    const __m128i niedrig = _mm_set1_epi32(0x00FF00FF);
+    const __m128i gewichtBR = _mm_set1_epi32(61 << 16 | 21);
+    const __m128i gewichtGA = _mm_set1_epi32(174);
+    auto intensitaet4 = [&](const uint32_t* q) {
+        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i br = _mm_and_si128(px, niedrig);
+        const __m128i ga = _mm_and_si128(_mm_srli_epi32(px, 8), niedrig);
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(br, gewichtBR), _mm_madd_epi16(ga, gewichtGA)), 8);
+    };
+    while (x + 8 <= n) {
+        const int bis = std::min(n, x + 4096);
+        __m128i teil = _mm_setzero_si128();
+        for (; x + 8 <= bis; x += 8) {
+            const __m128i i8 = _mm_packs_epi32(intensitaet4(zeile + x), intensitaet4(zeile + x + 4));
+            const __m128i g8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(gewicht + x));
+            teil = _mm_add_epi32(teil, _mm_madd_epi16(i8, g8));
+        }
+        alignas(16) int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), teil);
+        summe += int64_t(lanes[0]) + lanes[1] + lanes[2] + lanes[3];
+    }
+#endif
+    for (; x < n; ++x)
+        summe += int64_t(Bitmap32::Intensity(zeile[x])) * gewicht[x];
+    return summe;
+}
+
 } // namespace
 
 std::vector<TPoint> CreateCircleArray2(int r, TPoint c)
@@ -75,35 +117,43 @@ std::optional<int> Schwelle(const Bitmap32& bild)
         return std::nullopt;
     // The sum over every grid point and every circle offset (dx, dy) is, offset by offset, the
     // sum of every Raster-th pixel of a row from Rand + dx on, over the rows Rand + dy + k Raster.
-    // Running sums along every Raster-th pixel give each such row part in one step, so the
-    // picture is read once, row after row, instead of a thousand times in scattered places.
-    // The offsets by their row, and the rows by their remainder modulo Raster: a picture row y
-    // takes the offsets whose dy has the remainder of y − Rand.
+    // So each picture row adds its intensities, each weighted by how many (grid point, offset)
+    // pairs read that pixel, and the picture is read once, row after row, instead of a thousand
+    // times in scattered places. A row y serves the offsets whose dy has the remainder of
+    // y − Rand modulo Raster and whose grid row y − dy exists; the weights of such a set of
+    // offsets are the same for every row that has it, so they are made once.
     std::map<int, std::vector<int>> nachDy;
     for (const TPoint& d : CreateCircleArray2(R, {}))
         nachDy[d.y].push_back(d.x);
     std::vector<std::vector<std::pair<int, std::vector<int>>>> nachRest(Raster);
     for (auto& [dy, dxs] : nachDy)
         nachRest[std::size_t((dy % Raster + Raster) % Raster)].emplace_back(dy, std::move(dxs));
-    std::vector<int64_t> laufend(std::size_t(w), 0);
+    // The offsets' rows lie within ±R, so one remainder has at most 64 of them.
+    static_assert((2 * R + Raster) / Raster <= 64);
+    std::map<std::pair<std::size_t, uint64_t>, std::vector<int16_t>> gewichte;
     int64_t summe = 0;
     for (int y = 0; y < h; ++y) {
-        const auto& gruppen = nachRest[std::size_t(((y - Rand) % Raster + Raster) % Raster)];
-        // Whether y − dy is one of the grid rows (its remainder is right by the group).
-        const auto rasterzeile = [&](int dy) { return y - Rand - dy >= 0 && (y - Rand - dy) / Raster < zeilen; };
-        if (std::none_of(gruppen.begin(), gruppen.end(), [&](const auto& g) { return rasterzeile(g.first); }))
-            continue;
-        const uint32_t* zeile = bild.scanLine(y);
-        for (int x = 0; x < w; ++x)
-            laufend[std::size_t(x)] = Bitmap32::Intensity(zeile[x]) + (x >= Raster ? laufend[std::size_t(x - Raster)] : 0);
-        for (const auto& [dy, dxs] : gruppen) {
-            if (!rasterzeile(dy))
-                continue;
-            for (const int dx : dxs) {
-                const int erstes = Rand + dx, letztes = erstes + (spalten - 1) * Raster;
-                summe += laufend[std::size_t(letztes)] - (erstes >= Raster ? laufend[std::size_t(erstes - Raster)] : 0);
-            }
+        const std::size_t rest = std::size_t(((y - Rand) % Raster + Raster) % Raster);
+        const auto& gruppen = nachRest[rest];
+        uint64_t aktiv = 0; // which of the row's offset rows have their grid row
+        for (std::size_t k = 0; k < gruppen.size(); ++k) {
+            const int gitter = y - Rand - gruppen[k].first;
+            if (gitter >= 0 && gitter / Raster < zeilen)
+                aktiv |= uint64_t(1) << k;
         }
+        if (aktiv == 0)
+            continue;
+        auto [stelle, neu] = gewichte.try_emplace({ rest, aktiv });
+        std::vector<int16_t>& g = stelle->second;
+        if (neu) {
+            g.assign(std::size_t(w), 0);
+            for (std::size_t k = 0; k < gruppen.size(); ++k)
+                if (aktiv & (uint64_t(1) << k))
+                    for (const int dx : gruppen[k].second)
+                        for (int zx = 0; zx < spalten; ++zx)
+                            ++g[std::size_t(Rand + dx + zx * Raster)];
+        }
+        summe += gewichteteSumme(bild.scanLine(y), g.data(), w);
     }
     const int64_t anzahl = int64_t(spalten) * zeilen * InnenPunkte;
     return int(std::nearbyint(double(summe) / double(anzahl))) + 10;
