@@ -251,11 +251,14 @@ std::string decodeRow(const BmpLayout& l, const std::byte* src, uint32_t* out, b
         if constexpr (std::endian::native == std::endian::little) {
             if (plain32(l)) {
                 if (l.alpha.mask == 0) {
+                    // Opaque at once: a pass over the whole picture afterwards would be one
+                    // more read and write of every pixel.
+                    anyAlpha = true;
                     const auto* w = reinterpret_cast<const unsigned char*>(src);
                     for (int x = 0; x < l.width; ++x) {
                         uint32_t word;
                         std::memcpy(&word, w + 4 * x, 4);
-                        out[x] = word & 0xFFFFFFu;
+                        out[x] = word | 0xFF000000u;
                     }
                 } else {
                     std::memcpy(out, src, std::size_t(l.width) * 4);
@@ -270,7 +273,7 @@ std::string decodeRow(const BmpLayout& l, const std::byte* src, uint32_t* out, b
         const int step = l.bits / 8;
         for (int x = 0; x < l.width; ++x, src += step) {
             const uint32_t word = step == 2 ? u16(src) : u32(src);
-            const uint32_t a = l.alpha.get(word);
+            const uint32_t a = l.alpha.mask == 0 ? 0xFFu : l.alpha.get(word); // no mask: opaque
             anyAlpha = anyAlpha || a != 0;
             out[x] = a << 24 | l.red.get(word) << 16 | l.green.get(word) << 8 | l.blue.get(word);
         }
@@ -296,7 +299,8 @@ ImageResult decode(std::span<const std::byte> data)
         if (!result.ok())
             return result;
     }
-    // Palette and 24-bit pixels are opaque already.
+    // Palette and 24-bit pixels are opaque already, and so are those without an alpha mask;
+    // pixels whose alpha is 0 throughout had none that was meant.
     if (!anyAlpha && l.bits != 24 && l.bits > 8)
         for (uint32_t& p : bitmap.pixels())
             p |= 0xFF000000u;
@@ -441,7 +445,8 @@ ImageResult BmpStreamReader::finish() noexcept
             return { {}, incomplete(m->pixelBytes, l.needed()) };
         if (!m->rowError.empty())
             return { {}, m->rowError };
-        // Palette and 24-bit pixels are opaque already.
+        // Palette and 24-bit pixels are opaque already, and so are those without an alpha mask;
+    // pixels whose alpha is 0 throughout had none that was meant.
         if (!m->anyAlpha && l.bits != 24 && l.bits > 8)
             for (uint32_t& p : m->bitmap.pixels())
                 p |= 0xFF000000u;
