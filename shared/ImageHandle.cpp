@@ -17,12 +17,11 @@ namespace {
 // The picture goes out as the 32-bit BMP writeBmp makes, but piece by piece: the header, then
 // each row straight from the picture's memory, bottom row first. A copy of the whole file would
 // be one more picture's worth of memory for every hand-over.
-int saveBitmapToBmp(void* handle, RiqBmpSink sink, void* sinkContext)
+int bitmapToBmp(const Bitmap32& bitmap, RiqBmpSink sink, void* sinkContext)
 {
     try {
-        if (!handle || !sink)
+        if (!sink)
             return 0;
-        const auto& bitmap = *static_cast<const Bitmap32*>(handle);
         if constexpr (std::endian::native == std::endian::little) {
             if (bitmap.empty())
                 return 0;
@@ -42,19 +41,46 @@ int saveBitmapToBmp(void* handle, RiqBmpSink sink, void* sinkContext)
     }
 }
 
-int loadBitmapFromBmp(void* handle, const void* data, size_t size)
+int bitmapFromBmp(Bitmap32& bitmap, const void* data, size_t size)
 {
     try {
-        if (!handle || (!data && size != 0))
+        if (!data && size != 0)
             return 0;
         ImageResult read = readBmp(std::span(static_cast<const std::byte*>(data), size));
         if (!read.ok())
             return 0;
-        *static_cast<Bitmap32*>(handle) = std::move(read.bitmap);
+        bitmap = std::move(read.bitmap);
         return 1;
     } catch (...) {
         return 0;
     }
+}
+
+int saveBitmapToBmp(void* handle, RiqBmpSink sink, void* sinkContext)
+{
+    return handle ? bitmapToBmp(*static_cast<const Bitmap32*>(handle), sink, sinkContext) : 0;
+}
+
+int loadBitmapFromBmp(void* handle, const void* data, size_t size)
+{
+    return handle ? bitmapFromBmp(*static_cast<Bitmap32*>(handle), data, size) : 0;
+}
+
+int saveLeihbildToBmp(void* handle, RiqBmpSink sink, void* sinkContext)
+{
+    const auto* leih = static_cast<const TLeihbild*>(handle);
+    if (!leih || (!leih->ersetzt && !leih->bild))
+        return 0;
+    return bitmapToBmp(leih->ersetzt ? leih->eigenes : *leih->bild, sink, sinkContext);
+}
+
+int loadLeihbildFromBmp(void* handle, const void* data, size_t size)
+{
+    auto* leih = static_cast<TLeihbild*>(handle);
+    if (!leih || !bitmapFromBmp(leih->eigenes, data, size))
+        return 0;
+    leih->ersetzt = true;
+    return 1;
 }
 
 // Decodes what saveToBmp hands over as it arrives; a picture cannot be larger than the
@@ -93,6 +119,11 @@ std::string unknownFormat(const std::filesystem::path& file)
 RiqImage makeRiqImage(Bitmap32& bitmap)
 {
     return RiqImage { &bitmap, saveBitmapToBmp, loadBitmapFromBmp };
+}
+
+RiqImage makeRiqImage(TLeihbild& leihbild)
+{
+    return RiqImage { &leihbild, saveLeihbildToBmp, loadLeihbildFromBmp };
 }
 
 ImageResult readRiqImage(const RiqImage* image)

@@ -17,6 +17,20 @@ namespace riq {
 // (and leaves it untouched when the bytes are not a readable BMP).
 RiqImage makeRiqImage(Bitmap32& bitmap);
 
+// Lends a picture to a callee without a copy: the callee reads `bild` until it hands a
+// picture back, which goes into `eigenes` and is what it reads from then on; `bild` itself
+// never changes. Valid as long as both live.
+struct TLeihbild {
+    explicit TLeihbild(const Bitmap32* b = nullptr)
+        : bild(b)
+    {
+    }
+    const Bitmap32* bild;
+    Bitmap32 eigenes;
+    bool ersetzt = false;
+};
+RiqImage makeRiqImage(TLeihbild& leihbild);
+
 // Module side: reads the picture out of the caller's image. A null image, an image without
 // callbacks, a failing saveToBmp or unreadable bytes give an error.
 ImageResult readRiqImage(const RiqImage* image);

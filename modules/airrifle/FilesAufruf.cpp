@@ -64,8 +64,9 @@ TDllAuswertung ladeFiles()
 
 void filesAuswerten(TDllAuswertung auswertung, const Bitmap32& bild, TFilesPuffer& puffer, pAuswertungsDaten daten)
 {
-    Bitmap32 kopie(bild);
-    RiqImage image = makeRiqImage(kopie);
+    // files.so gets the card lent: should it hand a picture back, that stays its own.
+    TLeihbild leih(&bild);
+    RiqImage image = makeRiqImage(leih);
     auswertung(&image, puffer.data(), TFilesPuffer::Laenge, daten);
     // Whatever files.so did, the text ends inside the buffer.
     puffer.data()[TFilesPuffer::Laenge] = '\0';

@@ -60,6 +60,32 @@ TEST(ImageHandle, HostAndModuleExchangePictures)
     EXPECT_EQ(hostPicture, turned);
 }
 
+// A lent picture reads as the picture itself; what the callee hands back is its own from then
+// on, and the lender's picture stays as it was, also after bad bytes.
+TEST(ImageHandle, ALentPictureIsReadButNeverChanged)
+{
+    const Bitmap32 original = sample();
+    TLeihbild leih(&original);
+    RiqImage image = makeRiqImage(leih);
+    ImageResult read = readRiqImage(&image);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.bitmap, original);
+
+    const std::byte kaputt[3] {};
+    EXPECT_EQ(image.loadFromBmp(image.handle, kaputt, sizeof kaputt), 0);
+    Bitmap32 anders = original;
+    anders.setPixel(0, 0, 0xFF00FF00);
+    ASSERT_TRUE(writeRiqImage(&image, anders).ok());
+    read = readRiqImage(&image);
+    ASSERT_TRUE(read.ok()) << read.error;
+    EXPECT_EQ(read.bitmap, anders);
+    EXPECT_EQ(original, sample());
+
+    TLeihbild leer;
+    RiqImage ohneBild = makeRiqImage(leer);
+    EXPECT_FALSE(readRiqImage(&ohneBild).ok());
+}
+
 TEST(ImageHandle, BadBytesLeaveTheHostPictureUntouched)
 {
     Bitmap32 hostPicture = sample();
