@@ -1,6 +1,7 @@
 #include "SaneGeraet.h"
 
 #include "NumberText.h"
+#include "SaneBibliothek.h"
 #include "ScanFehler.h"
 
 #include <algorithm>
@@ -84,18 +85,18 @@ public:
         : m_handle(handle)
     {
     }
-    SANE_Status start() override { return sane_start(m_handle); }
-    SANE_Status parameter(SANE_Parameters& p) override { return sane_get_parameters(m_handle, &p); }
+    SANE_Status start() override { return saneApi().start(m_handle); }
+    SANE_Status parameter(SANE_Parameters& p) override { return saneApi().get_parameters(m_handle, &p); }
     SANE_Status lesen(SANE_Byte* daten, SANE_Int maxLaenge, SANE_Int* laenge) override
     {
-        return sane_read(m_handle, daten, maxLaenge, laenge);
+        return saneApi().read(m_handle, daten, maxLaenge, laenge);
     }
-    void abbrechen() override { sane_cancel(m_handle); }
-    bool nichtBlockierend() override { return sane_set_io_mode(m_handle, SANE_TRUE) == SANE_STATUS_GOOD; }
+    void abbrechen() override { saneApi().cancel(m_handle); }
+    bool nichtBlockierend() override { return saneApi().set_io_mode(m_handle, SANE_TRUE) == SANE_STATUS_GOOD; }
     std::optional<int> auswahlFd() override
     {
         SANE_Int fd = -1;
-        if (sane_get_select_fd(m_handle, &fd) == SANE_STATUS_GOOD && fd >= 0)
+        if (saneApi().get_select_fd(m_handle, &fd) == SANE_STATUS_GOOD && fd >= 0)
             return fd;
         return std::nullopt;
     }
@@ -141,7 +142,7 @@ std::optional<double> zahlAusText(std::string_view t)
 SaneGeraet::SaneGeraet(const SaneSitzung&, const std::string& saneName)
     : m_saneName(saneName)
 {
-    const SANE_Status status = sane_open(saneName.c_str(), &m_handle);
+    const SANE_Status status = saneApi().open(saneName.c_str(), &m_handle);
     if (status != SANE_STATUS_GOOD || !m_handle) {
         m_handle = nullptr;
         throw ScanFehler(saneStatusText(status));
@@ -151,7 +152,7 @@ SaneGeraet::SaneGeraet(const SaneSitzung&, const std::string& saneName)
 SaneGeraet::~SaneGeraet()
 {
     if (m_handle)
-        sane_close(m_handle);
+        saneApi().close(m_handle);
 }
 
 std::vector<SaneOption> SaneGeraet::optionen() const
@@ -160,7 +161,7 @@ std::vector<SaneOption> SaneGeraet::optionen() const
     // Option 0 holds the count; walking until SANE has no descriptor is equivalent and
     // survives a device that gets the count wrong.
     for (int i = 1; i < 10000; ++i) {
-        const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_handle, i);
+        const SANE_Option_Descriptor* d = saneApi().get_option_descriptor(m_handle, i);
         if (!d)
             break;
         if (d->type == SANE_TYPE_GROUP)
@@ -175,7 +176,7 @@ std::optional<SaneOption> SaneGeraet::option(std::string_view gesucht) const
     if (gesucht.empty())
         return std::nullopt;
     for (int i = 1; i < 10000; ++i) {
-        const SANE_Option_Descriptor* d = sane_get_option_descriptor(m_handle, i);
+        const SANE_Option_Descriptor* d = saneApi().get_option_descriptor(m_handle, i);
         if (!d)
             break;
         if (d->type != SANE_TYPE_GROUP && d->name && gesucht == d->name)
@@ -187,7 +188,7 @@ std::optional<SaneOption> SaneGeraet::option(std::string_view gesucht) const
 SetzErgebnis SaneGeraet::setzen(const SaneOption& option, void* wert)
 {
     SANE_Int info = 0;
-    const SANE_Status status = sane_control_option(m_handle, option.index, SANE_ACTION_SET_VALUE, wert, &info);
+    const SANE_Status status = saneApi().control_option(m_handle, option.index, SANE_ACTION_SET_VALUE, wert, &info);
     if (status != SANE_STATUS_GOOD)
         return abgelehnt("der Scanner lehnt den Wert für " + option.name + " ab (" + saneStatusText(status) + ")");
     return { true, {}, (info & SANE_INFO_INEXACT) != 0 };
@@ -290,7 +291,7 @@ std::optional<double> SaneGeraet::zahl(std::string_view n) const
         || (o->typ != SANE_TYPE_INT && o->typ != SANE_TYPE_FIXED && o->typ != SANE_TYPE_BOOL))
         return std::nullopt;
     SANE_Word w = 0;
-    if (sane_control_option(m_handle, o->index, SANE_ACTION_GET_VALUE, &w, nullptr) != SANE_STATUS_GOOD)
+    if (saneApi().control_option(m_handle, o->index, SANE_ACTION_GET_VALUE, &w, nullptr) != SANE_STATUS_GOOD)
         return std::nullopt;
     return wortWert(o->typ, w);
 }
@@ -304,7 +305,7 @@ std::optional<std::string> SaneGeraet::text(std::string_view n) const
         if (o->groesse <= 0)
             return std::nullopt;
         std::vector<char> puffer(size_t(o->groesse) + 1, '\0');
-        if (sane_control_option(m_handle, o->index, SANE_ACTION_GET_VALUE, puffer.data(), nullptr) != SANE_STATUS_GOOD)
+        if (saneApi().control_option(m_handle, o->index, SANE_ACTION_GET_VALUE, puffer.data(), nullptr) != SANE_STATUS_GOOD)
             return std::nullopt;
         return std::string(puffer.data());
     }

@@ -1,6 +1,7 @@
 #include "SaneSitzung.h"
 
 #include "Logger.h"
+#include "SaneBibliothek.h"
 #include "ScanFehler.h"
 
 #include <mutex>
@@ -74,7 +75,7 @@ SaneSitzung::SaneSitzung()
     std::lock_guard lock(sitzungsMutex());
     if (sitzungsZahl() == 0) {
         SANE_Int version = 0;
-        const SANE_Status status = sane_init(&version, nullptr);
+        const SANE_Status status = saneApi().init(&version, nullptr);
         if (status != SANE_STATUS_GOOD)
             throw ScanFehler("Scannerzugriff (SANE) kann nicht gestartet werden: " + saneStatusText(status));
     }
@@ -85,13 +86,13 @@ SaneSitzung::~SaneSitzung()
 {
     std::lock_guard lock(sitzungsMutex());
     if (--sitzungsZahl() == 0)
-        sane_exit();
+        saneApi().exit();
 }
 
 std::vector<SaneGeraetInfo> SaneSitzung::geraete() const
 {
     const SANE_Device** liste = nullptr;
-    const SANE_Status status = sane_get_devices(&liste, SANE_FALSE);
+    const SANE_Status status = saneApi().get_devices(&liste, SANE_FALSE);
     std::vector<SaneGeraetInfo> geraete;
     if (status != SANE_STATUS_GOOD || !liste) {
         doLog("SANE listet keine Scanner: " + saneStatusText(status));

@@ -1,0 +1,66 @@
+#include "SaneBibliothek.h"
+
+#include "ScanFehler.h"
+
+#include <dlfcn.h>
+
+#include <string>
+#include <type_traits>
+
+namespace riq::scanner {
+
+namespace {
+
+struct Geladen {
+    SaneApi api {};
+    std::string fehler;
+};
+
+Geladen laden()
+{
+    Geladen g;
+    // The runtime library of the SANE package; never unloaded, as backends keep threads and
+    // handlers of their own.
+    void* lib = ::dlopen("libsane.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!lib) {
+        const char* grund = ::dlerror();
+        g.fehler = "SANE-Bibliothek libsane.so.1 nicht gefunden" + (grund ? " (" + std::string(grund) + ")" : std::string());
+        return g;
+    }
+    bool vollstaendig = true;
+    auto binden = [&](auto& ziel, const char* name) {
+        ziel = reinterpret_cast<std::remove_reference_t<decltype(ziel)>>(::dlsym(lib, name));
+        if (!ziel) {
+            vollstaendig = false;
+            g.fehler = std::string("SANE-Bibliothek ohne ") + name;
+        }
+    };
+    binden(g.api.init, "sane_init");
+    binden(g.api.exit, "sane_exit");
+    binden(g.api.get_devices, "sane_get_devices");
+    binden(g.api.open, "sane_open");
+    binden(g.api.close, "sane_close");
+    binden(g.api.get_option_descriptor, "sane_get_option_descriptor");
+    binden(g.api.control_option, "sane_control_option");
+    binden(g.api.get_parameters, "sane_get_parameters");
+    binden(g.api.start, "sane_start");
+    binden(g.api.read, "sane_read");
+    binden(g.api.cancel, "sane_cancel");
+    binden(g.api.set_io_mode, "sane_set_io_mode");
+    binden(g.api.get_select_fd, "sane_get_select_fd");
+    if (!vollstaendig)
+        g.api = {};
+    return g;
+}
+
+} // namespace
+
+const SaneApi& saneApi()
+{
+    static const Geladen geladen = laden();
+    if (!geladen.fehler.empty())
+        throw ScanFehler("Scannerzugriff (SANE) kann nicht gestartet werden: " + geladen.fehler);
+    return geladen.api;
+}
+
+} // namespace riq::scanner
