@@ -1,4 +1,5 @@
 #include "TSchuss.h"
+#include "TSchwarzSicht.h"
 #include "Fixtures.h"
 #include "ModulGlobals.h"
 
@@ -33,6 +34,26 @@ TEST(TSchuss, SmallBoreRingsFollowTestTrefferInnen)
     EXPECT_EQ((TPoint { 32, 39 }), t.itp(32, 32)[0]);
     loadTreffersucheParameter(LP);
     EXPECT_EQ(90, TrefferSucheParameter.TestTrefferInnen);
+}
+
+// The hit search's view of the prepared picture: black exactly where a pixel is 0xFF000000,
+// also in the last, partly filled word, and near-black or transparent black is not black.
+TEST(TSchwarzSicht, BlackExactlyWhereThePictureIsBlack)
+{
+    riq::Bitmap32 b(67, 5, 0xFFFFFFFFu);
+    const uint32_t farben[] = { 0xFF000000u, 0xFF000001u, 0x00000000u, 0xFE000000u, 0xFFFFFFFFu };
+    uint32_t z = 99;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            z = z * 1664525u + 1013904223u;
+            b.setPixel(x, y, farben[(z >> 24) % 5]);
+        }
+    b.setPixel(66, 4, 0xFF000000u);
+    const riq::lp::TSchwarzSicht sicht(b);
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            EXPECT_EQ(sicht.pixel(x, y, 7), b.pixel(x, y) == 0xFF000000u ? 0xFF000000u : 0xFFFFFFFFu) << x << "," << y;
+    EXPECT_EQ(sicht.pixel(67, 0, 7), 7u);
 }
 
 TEST(Treffermoeglich, WantsAnAllBlackSquareInsideThePicture)
