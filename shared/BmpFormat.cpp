@@ -255,15 +255,17 @@ std::string decodeRow(const BmpLayout& l, const std::byte* src, uint32_t* out, b
                     // more read and write of every pixel.
                     anyAlpha = true;
                     const auto* w = reinterpret_cast<const unsigned char*>(src);
-                    for (int x = 0; x < l.width; ++x) {
+                    const int width = l.width; // out might alias l for all the compiler knows
+                    for (int x = 0; x < width; ++x) {
                         uint32_t word;
                         std::memcpy(&word, w + 4 * x, 4);
                         out[x] = word | 0xFF000000u;
                     }
                 } else {
-                    std::memcpy(out, src, std::size_t(l.width) * 4);
+                    const int width = l.width;
+                    std::memcpy(out, src, std::size_t(width) * 4);
                     uint32_t alpha = 0;
-                    for (int x = 0; x < l.width; ++x)
+                    for (int x = 0; x < width; ++x)
                         alpha |= out[x];
                     anyAlpha = anyAlpha || (alpha & 0xFF000000u) != 0;
                 }
