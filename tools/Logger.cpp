@@ -20,13 +20,15 @@ std::unique_ptr<TPrgEnv> PrgEnv;
 namespace {
 
 // Reads the threshold from the program's ini file and writes it back, so that the operator
-// finds the key to change.
+// finds the key to change. A key that already stands as it would be written is left alone:
+// each write replaces the file, on every start of every program.
 int configuredLogLevel()
 {
     TIniFile ini(executablePath().string() + ".ini");
     const int level = ini.ReadInteger("Logging", "Level", 0);
     try {
-        ini.WriteInteger("Logging", "Level", level);
+        if (ini.ReadString("Logging", "Level", "") != std::to_string(level))
+            ini.WriteInteger("Logging", "Level", level);
     } catch (const std::exception&) {
         // A read-only program folder must not keep the program from starting.
     }

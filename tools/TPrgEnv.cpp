@@ -90,7 +90,10 @@ int TPrgEnv::PrivateGetMaxLogfileSize() const
     TIniFile ini(m_inifilename);
     const int size = ini.ReadInteger("Logging", "MaxLogfileSize", defaultMaxLogfileSize);
     try {
-        ini.WriteInteger("Logging", "MaxLogfileSize", size);
+        // Written back for the operator to find, unless it stands so already: each write
+        // replaces the file, on every start.
+        if (ini.ReadString("Logging", "MaxLogfileSize", "") != std::to_string(size))
+            ini.WriteInteger("Logging", "MaxLogfileSize", size);
     } catch (const std::exception&) {
         // A read-only program folder must not keep the program from starting.
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/utsname.h>
 
 namespace riq::test {
@@ -148,6 +149,19 @@ TEST_F(LoggerInitializationTest, WritesTheLoggingKeysOnFirstStart)
     ASSERT_NE(normal, std::string::npos) << log;
     EXPECT_LT(started, normal);
     EXPECT_EQ(log.find("UPDATED"), std::string::npos);
+}
+
+// Once the keys stand, a start reads the file and leaves it as it is: it is not replaced.
+TEST_F(LoggerInitializationTest, ALaterStartLeavesTheIniFileAlone)
+{
+    LoggerInitialization({ "prog" });
+    struct stat vorher { };
+    ASSERT_EQ(::stat(withSuffix(".ini").c_str(), &vorher), 0);
+    LoggerInitialization({ "prog" });
+    struct stat nachher { };
+    ASSERT_EQ(::stat(withSuffix(".ini").c_str(), &nachher), 0);
+    EXPECT_EQ(nachher.st_ino, vorher.st_ino);
+    EXPECT_EQ(TIniFile(withSuffix(".ini")).ReadString("Logging", "Level", "fehlt"), "0");
 }
 
 TEST_F(LoggerInitializationTest, KeepsExistingSettings)
