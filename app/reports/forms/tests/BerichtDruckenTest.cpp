@@ -232,7 +232,7 @@ TEST(BerichtImHauptfenster, ThePrintButtonAndTheStatisticsWindowReachTheReports)
         if (auto* statistik = dynamic_cast<TStatistikForm*>(&dialog)) {
             druckbar = statistik->BitBtn1->isEnabled();
             statistik->BitBtn1->click();
-        } else if (auto* vorschau = dynamic_cast<QPrintPreviewDialog*>(&dialog)) {
+        } else if (dynamic_cast<QPrintPreviewDialog*>(&dialog)) {
             gezeigt.push_back({ dialog.windowTitle(), 0, QPageLayout::Portrait });
         }
         return false;
