@@ -12,4 +12,7 @@ namespace riq {
 // samples around thousands of points; an eighth of a byte a pixel keeps that in the caches.
 std::vector<uint64_t> DunkelBits(const Bitmap32& b, int schwelle);
 
+// The same layout: 1 where the pixel is exactly black (0xFF000000).
+std::vector<uint64_t> SchwarzBits(const Bitmap32& b);
+
 } // namespace riq
