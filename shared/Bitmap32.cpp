@@ -26,14 +26,19 @@ namespace {
 constexpr std::size_t GrosseSeite = std::size_t(2) << 20;
 constexpr std::size_t GrossesBild = 2 * GrosseSeite;
 
+// The last large page is whole too, or its part would be hundreds of small ones.
+constexpr std::size_t ganzeSeiten(std::size_t bytes)
+{
+    return (bytes + GrosseSeite - 1) & ~(GrosseSeite - 1);
+}
+
 } // namespace
 
 void* Bitmap32::allocatePixels(std::size_t bytes)
 {
     if (bytes < GrossesBild)
         return ::operator new(bytes);
-    // The last large page is whole too, or its part would be hundreds of small ones.
-    const std::size_t ganz = (bytes + GrosseSeite - 1) & ~(GrosseSeite - 1);
+    const std::size_t ganz = ganzeSeiten(bytes);
     void* p = ::operator new(ganz, std::align_val_t { GrosseSeite });
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     (void)::madvise(p, ganz, MADV_HUGEPAGE);
@@ -46,7 +51,7 @@ void Bitmap32::freePixels(void* p, std::size_t bytes) noexcept
     if (bytes < GrossesBild)
         ::operator delete(p, bytes);
     else
-        ::operator delete(p, (bytes + GrosseSeite - 1) & ~(GrosseSeite - 1), std::align_val_t { GrosseSeite });
+        ::operator delete(p, ganzeSeiten(bytes), std::align_val_t { GrosseSeite });
 }
 
 Bitmap32::Bitmap32(int width, int height, uint32_t color)

@@ -27,13 +27,10 @@ Geladen laden()
         g.fehler = "SANE-Bibliothek libsane.so.1 nicht gefunden" + (grund ? " (" + std::string(grund) + ")" : std::string());
         return g;
     }
-    bool vollstaendig = true;
     auto binden = [&](auto& ziel, const char* name) {
         ziel = reinterpret_cast<std::remove_reference_t<decltype(ziel)>>(::dlsym(lib, name));
-        if (!ziel) {
-            vollstaendig = false;
+        if (!ziel)
             g.fehler = std::string("SANE-Bibliothek ohne ") + name;
-        }
     };
     binden(g.api.init, "sane_init");
     binden(g.api.exit, "sane_exit");
@@ -48,7 +45,7 @@ Geladen laden()
     binden(g.api.cancel, "sane_cancel");
     binden(g.api.set_io_mode, "sane_set_io_mode");
     binden(g.api.get_select_fd, "sane_get_select_fd");
-    if (!vollstaendig)
+    if (!g.fehler.empty())
         g.api = {};
     return g;
 }
