@@ -51,19 +51,8 @@ std::vector<uint64_t> DunkelBits(const Bitmap32& b, int schwelle)
         return (61 * ((c >> 16) & 0xFF) + 174 * ((c >> 8) & 0xFF) + 21 * (c & 0xFF)) < grenze;
     };
 #if defined(__SSE2__)
-    // The channels as 16-bit pairs (blue, red) and (green, alpha), weighted and added pairwise
-    // by pmaddwd, and compared.
-    const __m128i niedrig = _mm_set1_epi32(0x00FF00FF);
-    const __m128i gewichtBR = _mm_set1_epi32(61 << 16 | 21);
-    const __m128i gewichtGA = _mm_set1_epi32(174);
     const __m128i grenzeV = _mm_set1_epi32(int(grenze));
-    auto vier = [&](const uint32_t* q) {
-        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        const __m128i br = _mm_and_si128(px, niedrig);
-        const __m128i ga = _mm_and_si128(_mm_srli_epi32(px, 8), niedrig);
-        const __m128i summe = _mm_add_epi32(_mm_madd_epi16(br, gewichtBR), _mm_madd_epi16(ga, gewichtGA));
-        return _mm_cmplt_epi32(summe, grenzeV);
-    };
+    auto vier = [&](const uint32_t* q) { return _mm_cmplt_epi32(Intensitaet256x4(q), grenzeV); };
 #else
     auto vier = nullptr;
 #endif

@@ -10,10 +10,6 @@
 #include <numbers>
 #include <utility>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace riq::lg {
 
 namespace {
@@ -61,17 +57,9 @@ int64_t gewichteteSumme(const uint32_t* zeile, const int16_t* gewicht, int n)
     int64_t summe = 0;
     int x = 0;
 #if defined(__SSE2__)
-    // Eight pixels per step, their intensities computed as in DunkelBits, packed to 16 bits
-    // and multiplied with their weights and added in pairs by pmaddwd.
-    const __m128i niedrig = _mm_set1_epi32(0x00FF00FF);
-    const __m128i gewichtBR = _mm_set1_epi32(61 << 16 | 21);
-    const __m128i gewichtGA = _mm_set1_epi32(174);
-    auto intensitaet4 = [&](const uint32_t* q) {
-        const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
-        const __m128i br = _mm_and_si128(px, niedrig);
-        const __m128i ga = _mm_and_si128(_mm_srli_epi32(px, 8), niedrig);
-        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(br, gewichtBR), _mm_madd_epi16(ga, gewichtGA)), 8);
-    };
+    // Eight pixels per step, their intensities packed to 16 bits, multiplied with their
+    // weights and added in pairs by pmaddwd.
+    auto intensitaet4 = [](const uint32_t* q) { return _mm_srli_epi32(Intensitaet256x4(q), 8); };
     while (x + 8 <= n) {
         const int bis = std::min(n, x + 4096);
         __m128i teil = _mm_setzero_si128();
