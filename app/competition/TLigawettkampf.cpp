@@ -45,6 +45,11 @@ bool TLigawettkampf::Geladen()
     return std::exchange(m_Geladen, false);
 }
 
+std::int32_t TLigawettkampf::ScheibenProSerieBei(int schussProScheibe)
+{
+    return std::max(1, 10 / std::max(1, schussProScheibe));
+}
+
 double TLigawettkampf::SerienSumme(const TSchuetze& schuetze, int s, int ringModus) const
 {
     if (s < 0 || ScheibenProSerie <= 0)

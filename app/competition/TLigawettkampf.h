@@ -122,6 +122,9 @@ public:
     // The window sets it from its competition kind; riqcli from the file's shots per shooter.
     int SerienAnzahl() const { return m_SerienAnzahl; }
     void SetSerienAnzahl(int n) { m_SerienAnzahl = n; }
+    // Cards of a series of ten shots at this many shots per card: 10 / shots per card, at
+    // least one (a card that takes ten shots or more is a series of its own).
+    static std::int32_t ScheibenProSerieBei(int schussProScheibe);
     // Regular results per shooter: n x ScheibenProSerie.
     // (Any count a file brings stays an int here.)
     int RegulaereErgebnisse() const

@@ -90,6 +90,15 @@ void HoeheSetzen(QTableWidget* gitter)
     gitter->setFixedHeight(hoehe);
 }
 
+bool ErgebnisseDa(const TLigawettkampf& wettkampf)
+{
+    for (const TMannschaft* team : { &wettkampf.Mannschaft1, &wettkampf.Mannschaft2 })
+        for (int i = 0; i < team->Count(); ++i)
+            if (team->Items(i)->Ergebnisse().Count() > 0)
+                return true;
+    return false;
+}
+
 QPushButton* Knopf(const QString& text, const QString& name, QWidget* eltern)
 {
     auto* knopf = new QPushButton(text, eltern);
@@ -357,6 +366,10 @@ void TWettkampfSeite::SetEinstellungen(int ringModus, int schussProScheibe)
 {
     m_RingModus = ringModus == RingGanze ? RingGanze : RingZehntel;
     m_SchussProScheibe = schussProScheibe > 0 ? schussProScheibe : 1;
+    // A match keeps the cards per series it was shot with (the start fixes them, a file brings
+    // them); until it has results it follows the settings, so the description is right.
+    if (m_Wettkampf.Zustand() != TLigawettkampf::Laeuft && !ErgebnisseDa(m_Wettkampf))
+        m_Wettkampf.ScheibenProSerie = TLigawettkampf::ScheibenProSerieBei(m_SchussProScheibe);
     Aktualisieren();
 }
 
@@ -782,6 +795,7 @@ void TWettkampfSeite::Beginnen()
     }
     m_Wettkampf.SetSchuesseProSchuetze(m_Schuss);
     m_Wettkampf.SetSerienAnzahl(m_Schuss == 30 ? 3 : 4);
+    m_Wettkampf.ScheibenProSerie = TLigawettkampf::ScheibenProSerieBei(m_SchussProScheibe);
     m_Wettkampf.ResetErgebnisse();
     m_Wettkampf.NummerierteScheiben = m_Dienste.Frage("Mit Wettkampfscheiben = Nummerierung der Scheiben");
     m1.AufstellungBeendet = true;

@@ -35,6 +35,12 @@
 
 #include <gtest/gtest.h>
 
+// Failures name the texts, not their bytes.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
 using namespace riq;
 using riq::test::Programmordner;
 using riq::test::TestDienste;
@@ -588,5 +594,56 @@ TEST_F(WettkampfFenster, AnUnfinishedMatchIsIgnoredDeletedOrLoadedAtStartUp)
         form.reset();
         std::error_code fehler;
         fs::remove(ordner.pfad() / "Daten" / "current.lwk", fehler);
+    }
+}
+
+TEST_F(WettkampfFenster, CardsFillTheSeriesOfTenShotsByTheShotsPerCard)
+{
+    starten();
+    struct Fall {
+        int schussProScheibe;
+        int schuss;
+    };
+    for (const Fall& f : std::vector<Fall> {
+             { 1, 30 }, { 1, 40 }, { 2, 30 }, { 2, 40 }, { 5, 30 }, { 5, 40 }, { 10, 30 }, { 10, 40 } }) {
+        SCOPED_TRACE(testing::Message() << f.schussProScheibe << " Schuss pro Scheibe, " << f.schuss << " Schuss");
+        seite().SetEinstellungen(RingZehntel, f.schussProScheibe);
+        form->SchussProDurchgangSetzen(f.schuss);
+        paarBeginnen();
+        const int proSerie = 10 / f.schussProScheibe;
+        const int serien = f.schuss / 10;
+        EXPECT_EQ(seite().BeschreibungLabel->text(), QString("Serie:10 Schuss auf %1 Scheiben").arg(proSerie));
+
+        // Card i (from 0) is worth i + 1, so every series' sum names its cards.
+        TSchuetze& schuetze = *wettkampf().Mannschaft1.Items(0);
+        wettkampf().currentSchuetze = &schuetze;
+        QTableWidget* gitter = seite().Mannschaft1StringGrid;
+        const auto gelb = [&](int s) { return gitter->item(0, SerienSpalte(1, s, f.schuss))->background().color() == QColor(255, 255, 0); };
+        const auto serienText = [&](int s) { return zelle(gitter, 0, SerienSpalte(1, s, f.schuss)); };
+        const auto summe = [&](int von, int bis) { return WertText((von + 1 + bis) * (bis - von) / 2.0, RingZehntel); };
+        const int karten = f.schuss / f.schussProScheibe;
+        for (int i = 0; i < karten; ++i) {
+            wettkampf().ErgebnisBuchen(1000 + i, false, i + 1, f.schussProScheibe);
+            if (i + 1 == proSerie) {
+                // The first series is shot: it alone is plain, the rest still to be shot.
+                EXPECT_EQ(serienText(0), summe(0, proSerie));
+                EXPECT_FALSE(gelb(0));
+                for (int s = 1; s < serien; ++s) {
+                    EXPECT_EQ(serienText(s), "") << s;
+                    EXPECT_TRUE(gelb(s)) << s;
+                }
+            }
+        }
+        for (int s = 0; s < serien; ++s) {
+            EXPECT_EQ(serienText(s), summe(s * proSerie, (s + 1) * proSerie)) << s;
+            EXPECT_FALSE(gelb(s)) << s;
+        }
+        EXPECT_EQ(zelle(gitter, 0, 6), " " + summe(0, karten));
+        EXPECT_THROW(wettkampf().ErgebnisBuchen(2000, false, 1, f.schussProScheibe), EWettkampf);
+
+        dienste->dialogAntwort = speichernAntwort(QMessageBox::No);
+        seite().StartWettkampfBitBtn->click();
+        ASSERT_FALSE(seite().Laeuft());
+        dienste->dialogAntwort = {};
     }
 }
