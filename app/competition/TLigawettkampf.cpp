@@ -158,6 +158,9 @@ void TLigawettkampf::ResetErgebnisse()
 {
     Mannschaft1.ResetErgebnisse();
     Mannschaft2.ResetErgebnisse();
+    // Without results nobody is tied: rows kept from a loaded match would let its pairs book
+    // cards past their count.
+    m_Stechen = {};
 }
 
 TTrefferInfo* TLigawettkampf::FindeErgebnis(std::int32_t scheibenOID)
@@ -190,13 +193,18 @@ std::pair<int, int> TLigawettkampf::Position(const TSchuetze* schuetze) const
 
 std::string TLigawettkampf::Inhalt() const
 {
+    return InhaltMitZustand(m_Zustand);
+}
+
+std::string TLigawettkampf::InhaltMitZustand(int zustand) const
+{
     using namespace wettkampfdatei;
     std::string inhalt;
     schreibeInt(inhalt, ScheibenProSerie);
     schreibeText(inhalt, Text2);
     schreibeDouble(inhalt, Datum);
     schreibeText(inhalt, Text1);
-    schreibeInt(inhalt, m_Zustand);
+    schreibeInt(inhalt, zustand);
     schreibeByte(inhalt, NummerierteScheiben);
     schreibeInt(inhalt, m_SchuesseProSchuetze);
     Mannschaft1.Schreiben(inhalt);
@@ -208,8 +216,17 @@ std::string TLigawettkampf::Inhalt() const
 
 void TLigawettkampf::SaveToFile(const std::filesystem::path& datei) const
 {
+    Schreiben(datei, Inhalt());
+}
+
+void TLigawettkampf::BeendetSpeichern(const std::filesystem::path& datei) const
+{
+    Schreiben(datei, InhaltMitZustand(Beendet));
+}
+
+void TLigawettkampf::Schreiben(const std::filesystem::path& datei, const std::string& inhalt) const
+{
     using namespace wettkampfdatei;
-    const std::string inhalt = Inhalt();
     try {
         DateiErsetzen(MitEndung(datei, ".lwk"), inhalt);
     } catch (const std::exception& e) {

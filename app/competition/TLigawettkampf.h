@@ -164,6 +164,7 @@ public:
     // evaluated shooter is forgotten when he was in that team. A refused file raises EWettkampf
     // and changes nothing (see TMannschaft::LoadFromFile).
     void MannschaftLaden(int mannschaft, const std::filesystem::path& datei, TDbfTable* schuetzen);
+    // Clears every shooter's results and the shoot-off rows.
     void ResetErgebnisse();
     // The result entry of the archived card with this OID in either team (null for 0 or none).
     TTrefferInfo* FindeErgebnis(std::int32_t scheibenOID);
@@ -177,6 +178,11 @@ public:
     void SaveToFile(const std::filesystem::path& datei) const;
     // The bytes SaveToFile writes.
     std::string Inhalt() const;
+    // Writes the match as ended (state 20) to datei, as SaveToFile otherwise does: the stop
+    // keeps an evening this way, so that loading it shows the match instead of carrying it on.
+    // The match in memory and the current file stay as they are. Throws EWettkampf naming the
+    // file.
+    void BeendetSpeichern(const std::filesystem::path& datei) const;
     // The whole file is read and checked first; a truncated or damaged file raises EWettkampf
     // naming it ("... ist beschädigt ...") and leaves the match and the file unchanged.
     // Otherwise: Clear, take the file's content, mark both line-ups finished when the state is
@@ -235,6 +241,9 @@ private:
     int m_SerienAnzahl = 4;
     bool m_Geladen = false;
     std::array<int, StechenZeilen> m_Stechen {};
+
+    std::string InhaltMitZustand(int zustand) const;
+    void Schreiben(const std::filesystem::path& datei, const std::string& inhalt) const;
 };
 
 } // namespace riq

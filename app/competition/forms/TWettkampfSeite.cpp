@@ -826,7 +826,8 @@ bool TWettkampfSeite::Beenden()
             const QString datei = m_Dienste.DateiSpeichern("Wettkampf speichern", vorschlag, "Wettkampf (*.lwk *.LWK)");
             if (datei.isEmpty())
                 throw EWettkampf("Wettkampf wurde nicht gespeichert !");
-            m_Wettkampf.SaveToFile(Dateiname(datei, ".lwk").toStdString());
+            // Kept as ended: loaded again, the evening is looked at, not carried on.
+            m_Wettkampf.BeendetSpeichern(Dateiname(datei, ".lwk").toStdString());
         } else if (antwort != QMessageBox::No) {
             return;
         }

@@ -285,3 +285,38 @@ TEST_F(Liga, LineUpEntersState5SavesEachShooterAndEndsWithAFinishedTeam)
     EXPECT_THROW(w.MannschaftLaden(1, ordner / "fehlt.crew", nullptr), EWettkampf);
     EXPECT_EQ(w.Mannschaft1.Items(0)->OID(), 8);
 }
+
+TEST_F(Liga, AnEndedMatchIsWrittenAsEndedAndANewStartForgetsTheOldShootOff)
+{
+    paare(1);
+    alleKarten(s(1, 1), 372);
+    alleKarten(s(2, 1), 372);
+    w.SetZustand(TLigawettkampf::Laeuft);
+    ASSERT_EQ(w.StechenErmitteln(SchussProScheibe, RingZehntel), std::vector<int> { 1 });
+    s(1, 1).Ergebnisse().AddResult({ 0, 10 });
+    s(2, 1).Ergebnisse().AddResult({ 0, 9 });
+
+    // The stop's "Ja": the file says ended; the match in memory and the current file are left
+    // to the stop itself.
+    const auto datei = ordner / "abend.lwk";
+    w.BeendetSpeichern(ordner / "abend");
+    EXPECT_EQ(w.Zustand(), TLigawettkampf::Laeuft);
+    EXPECT_TRUE(w.AktuelleDateiExistiert());
+    TLigawettkampf geladen(ordner.path());
+    geladen.LoadFromFile(datei, nullptr);
+    EXPECT_EQ(geladen.Zustand(), TLigawettkampf::Beendet);
+    EXPECT_TRUE(geladen.Mannschaft1.AufstellungBeendet);
+    // Only the state differs from what the running match writes.
+    std::string erwartet = w.Inhalt();
+    erwartet[4 + 81 + 8 + 81] = static_cast<char>(TLigawettkampf::Beendet);
+    EXPECT_EQ(readFile(datei), erwartet);
+
+    // Its shoot-off comes back as the results say: more than the regular eight cards.
+    geladen.SetSerienAnzahl(4);
+    geladen.StechenNachLaden();
+    EXPECT_EQ(geladen.StechenPaare()[0], 1);
+    // A new match on the same line-up starts without results and so without a shoot-off.
+    geladen.ResetErgebnisse();
+    EXPECT_EQ(geladen.StechenPaare()[0], 0);
+    EXPECT_FALSE(geladen.ImStechen(1));
+}

@@ -647,3 +647,102 @@ TEST_F(WettkampfFenster, CardsFillTheSeriesOfTenShotsByTheShotsPerCard)
         dienste->dialogAntwort = {};
     }
 }
+
+namespace {
+
+// The state as a competition file holds it: after the cards per series, a text, the date and
+// another text.
+std::int32_t ZustandInDatei(const fs::path& datei)
+{
+    const std::string inhalt = riq::test::readFile(datei);
+    constexpr std::size_t stelle = 4 + 81 + 8 + 81;
+    if (inhalt.size() < stelle + 4)
+        return -1;
+    std::uint32_t wert = 0;
+    for (int i = 3; i >= 0; --i)
+        wert = (wert << 8) | static_cast<unsigned char>(inhalt[stelle + static_cast<std::size_t>(i)]);
+    return static_cast<std::int32_t>(wert);
+}
+
+std::string PdfText(const fs::path& pdf)
+{
+    return riq::test::befehlAusfuehren("pdftotext -layout '" + pdf.string() + "' -").ausgabe;
+}
+
+} // namespace
+
+TEST_F(WettkampfFenster, AShootOffSurvivesAKillAndAnEndedMatchIsSavedAndLoadedAsEnded)
+{
+    // Ten shots a card and 40 shots: four cards each, one a series.
+    riq::test::writeFile(ordner.pfad() / "Einstellungen.ini",
+        "[ImageInterpreter]\nScheibenTyp=Luftpistole\nSchussproScheibe=10\nRingauswertung=ganze Ringe\n"
+        "[Serie]\nModus=30\ndurchgangstyp=1\n");
+    starten();
+    ASSERT_EQ(seite().SchussZahl(), 40);
+    paarBeginnen();
+    // 360 against 360, then 10 against 9 in the shoot-off.
+    for (int t : { 1, 2 }) {
+        wettkampf().currentSchuetze = wettkampf().Mannschaft(t).Items(0);
+        for (int i = 0; i < 4; ++i)
+            wettkampf().ErgebnisBuchen(100 * t + i, false, 90, 10);
+    }
+    ASSERT_EQ(wettkampf().StechenPaare()[0], 1);
+    dienste->eingaben = { "10", "9" };
+    seite().StechenButtons[0][0]->click();
+    seite().StechenButtons[0][1]->click();
+    ASSERT_TRUE(wettkampf().PaarEntschieden(1, RingGanze));
+
+    // The program is killed: the current file is all that is left of the evening.
+    const fs::path aktuell = wettkampf().AktuelleDatei();
+    const std::string gerettet = riq::test::readFile(aktuell);
+    form.reset();
+    riq::test::writeFile(aktuell, gerettet);
+    starten([](QDialog& dialog) {
+        if (auto* frage = dynamic_cast<TWettkampladenForm*>(&dialog)) {
+            frage->SetAuswahl(TWettkampladenForm::Laden);
+            frage->OKClick();
+        }
+        return false;
+    });
+    ASSERT_TRUE(seite().Laeuft());
+    const QLocale locale;
+    const auto stechenGezeigt = [&] {
+        EXPECT_EQ(wettkampf().StechenPaare()[0], 1);
+        EXPECT_TRUE(seite().ZwischenstandStringGrid->item(0, 0)->data(StechenRolle).toBool());
+        EXPECT_EQ(zelle(seite().StechenM1StringGrid, 0, 1), "Adler Anna");
+        EXPECT_EQ(zelle(seite().StechenM1StringGrid, 0, 2), locale.toString(10.0, 'f', 1));
+        EXPECT_EQ(zelle(seite().StechenM2StringGrid, 0, SerienSpalte(2, 0, 40)), locale.toString(9.0, 'f', 1));
+    };
+    stechenGezeigt();
+    EXPECT_EQ(zelle(seite().ZwischenstandStringGrid, 0, 0), "1");
+    EXPECT_EQ(zelle(seite().ZwischenstandStringGrid, 0, 1), "0");
+    EXPECT_FALSE(seite().StechenButtons[0][0]->isEnabled()); // decided
+    bild("wettkampf_stechen_nach_absturz");
+
+    // The printed sheet carries the decided pair's shoot-off row ("Adler Anna": surname first).
+    seite().VorschauCheckBox->setChecked(false);
+    const fs::path pdf = ordner.pfad() / "nach_absturz.pdf";
+    dienste->dateien.push_back(QString::fromStdString(pdf.string()));
+    seite().BitBtn14->click();
+    EXPECT_NE(PdfText(pdf).find("Adler Anna"), std::string::npos) << PdfText(pdf);
+
+    // "Wettkampf beenden" and "Ja": the file keeps the match as ended.
+    dienste->dialogAntwort = speichernAntwort(QMessageBox::Yes);
+    dienste->dateien.push_back(QString::fromStdString((ordner.pfad() / "abend").string()));
+    seite().StartWettkampfBitBtn->click();
+    ASSERT_FALSE(seite().Laeuft());
+    EXPECT_EQ(ZustandInDatei(ordner.pfad() / "abend.lwk"), TLigawettkampf::Beendet);
+
+    // Loaded again it is there to be looked at and printed, not carried on.
+    dienste->dateien.push_back(QString::fromStdString((ordner.pfad() / "abend.lwk").string()));
+    seite().WettkampfladenButton->click();
+    EXPECT_FALSE(seite().Laeuft());
+    EXPECT_EQ(wettkampf().Zustand(), TLigawettkampf::Keiner);
+    ASSERT_EQ(wettkampf().Mannschaft1.Count(), 1);
+    EXPECT_EQ(wettkampf().StechenPaare()[0], 1);
+    EXPECT_TRUE(seite().ZwischenstandStringGrid->item(0, 0)->data(StechenRolle).toBool());
+    const fs::path beendet = ordner.pfad() / "beendet.pdf";
+    dienste->dateien.push_back(QString::fromStdString(beendet.string()));
+    seite().BitBtn14->click();
+    EXPECT_NE(PdfText(beendet).find("Adler Anna"), std::string::npos) << PdfText(beendet);
+}
