@@ -440,9 +440,15 @@ void TMainForm::WettkampfAufbauen()
     connect(m_Intro, &TIntroSeite::wettkampfGewaehlt, this, [this] { PageControl1->setCurrentWidget(m_WettkampfSeite); });
     connect(m_WettkampfSeite, &TWettkampfSeite::wettkampfGeladen, this, [this] {
         // The loaded match's length is the competition kind now; a running one goes on in
-        // competition mode, a finished one stays on its page to be looked at.
+        // competition mode. An ended or empty one leaves free shooting, so "Scheibe" scores
+        // single cards, and its page stays in front to be looked at and printed.
         SchussProDurchgangSetzen(m_Wettkampf->SchuesseProSchuetze() == 30 ? 30 : 40);
-        ProgrammodusSetzen(Wettkampf);
+        const bool laeuft = m_WettkampfSeite->Laeuft();
+        ProgrammodusSetzen(laeuft ? Wettkampf : FreiesSchiessen);
+        if (!laeuft) {
+            PageControl1->setTabVisible(PageControl1->indexOf(m_WettkampfSeite), true);
+            PageControl1->setCurrentWidget(m_WettkampfSeite);
+        }
     });
 }
 

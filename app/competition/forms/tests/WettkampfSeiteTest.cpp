@@ -746,3 +746,50 @@ TEST_F(WettkampfFenster, AShootOffSurvivesAKillAndAnEndedMatchIsSavedAndLoadedAs
     seite().BitBtn14->click();
     EXPECT_NE(PdfText(beendet).find("Adler Anna"), std::string::npos) << PdfText(beendet);
 }
+
+TEST_F(WettkampfFenster, ALoadedMatchChoosesTheProgramModeByItsState)
+{
+    starten();
+    struct Fall {
+        int zustand;
+        int modus;
+    };
+    for (const Fall& f : std::vector<Fall> {
+             { TLigawettkampf::Keiner, TMainForm::FreiesSchiessen },
+             { TLigawettkampf::Beendet, TMainForm::FreiesSchiessen },
+             { TLigawettkampf::Laeuft, TMainForm::Wettkampf },
+         }) {
+        SCOPED_TRACE(f.zustand);
+        const fs::path datei = ordner.pfad() / ("zustand" + std::to_string(f.zustand) + ".lwk");
+        {
+            // Written by another program folder, so this one's current file stays out of it.
+            TLigawettkampf anderer(ordner.pfad() / "anderer");
+            if (f.zustand != TLigawettkampf::Keiner)
+                for (int t : { 1, 2 }) {
+                    auto s = std::make_unique<TSchuetze>();
+                    s->setOID(t);
+                    s->Ergebnisse().AddResult({ 10 + t, 90.0 + t });
+                    anderer.Mannschaft(t).AddSchuetze(std::move(s));
+                }
+            anderer.SetZustand(f.zustand);
+            anderer.SaveToFile(datei);
+        }
+        form->ProgrammodusSetzen(TMainForm::Wettkampf);
+        dienste->dateien.push_back(QString::fromStdString(datei.string()));
+        seite().WettkampfladenButton->click();
+        ASSERT_TRUE(dienste->von("Fehler").empty()) << dienste->von("Fehler").front().toStdString();
+        EXPECT_EQ(form->Programmodus(), f.modus);
+        EXPECT_EQ(seite().Laeuft(), f.zustand == TLigawettkampf::Laeuft);
+        // The loaded match stays in front, to be read and printed.
+        EXPECT_TRUE(form->PageControl1->isTabVisible(form->PageControl1->indexOf(&seite())));
+        if (f.modus == TMainForm::FreiesSchiessen) {
+            // "Scheibe" evaluates a card of free shooting: it asks for the picture.
+            dienste->texte.clear();
+            dienste->dialogOrdner.clear();
+            form->neueScheibeAction();
+            for (const QString& hinweis : dienste->von("Hinweis"))
+                EXPECT_NE(hinweis, "Bitte erst Wettkampf starten");
+            EXPECT_FALSE(dienste->dialogOrdner.empty());
+        }
+    }
+}
