@@ -2,6 +2,7 @@
 
 #include "ArchivSuche.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -27,6 +28,8 @@ TArchivEintragForm::TArchivEintragForm(QWidget* parent)
     Button2->setObjectName("Button2");
     Button1->setAutoDefault(false);
     Button2->setAutoDefault(false);
+    // Enter in either field is "OK", also when the offered remark is kept as it is.
+    Button1->setDefault(true);
 
     auto* felder = new QFormLayout;
     felder->addRow("Bemerkung", BemerkungLabeledEdit);
@@ -39,9 +42,7 @@ TArchivEintragForm::TArchivEintragForm(QWidget* parent)
     layout->addLayout(felder);
     layout->addLayout(knoepfe);
 
-    // Typing in a field makes "OK" the button Enter presses.
-    for (QLineEdit* feld : { BemerkungLabeledEdit, DatumLabeledEdit })
-        connect(feld, &QLineEdit::textEdited, this, [this] { Button1->setDefault(true); });
+    BemerkungLabeledEdit->installEventFilter(this);
     connect(DatumLabeledEdit, &QLineEdit::textChanged, this, [this] { Faerben(); });
     connect(Button1, &QPushButton::clicked, this, &TArchivEintragForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &QDialog::reject);
@@ -50,6 +51,37 @@ TArchivEintragForm::TArchivEintragForm(QWidget* parent)
 }
 
 TArchivEintragForm::~TArchivEintragForm() = default;
+
+void TArchivEintragForm::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // The dialog is reused: without this the focus stays where the last "OK" left it, on
+    // the button, and a new remark typed would go nowhere.
+    BemerkungLabeledEdit->setFocus(Qt::OtherFocusReason);
+    BemerkungLabeledEdit->selectAll();
+    m_BemerkungAnbieten = true;
+}
+
+bool TArchivEintragForm::eventFilter(QObject* objekt, QEvent* event)
+{
+    if (objekt == BemerkungLabeledEdit) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            // The field drops its selection when the window becomes active, after this event:
+            // selecting again once that is done.
+            if (m_BemerkungAnbieten)
+                QMetaObject::invokeMethod(BemerkungLabeledEdit, &QLineEdit::selectAll, Qt::QueuedConnection);
+            break;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            m_BemerkungAnbieten = false;
+            break;
+        default:
+            break;
+        }
+    }
+    return QDialog::eventFilter(objekt, event);
+}
 
 QString TArchivEintragForm::Bemerkung() const
 {

@@ -45,8 +45,18 @@ public:
     QPushButton* Button1 = nullptr; // "OK"
     QPushButton* Button2 = nullptr; // "Abbruch"
 
+protected:
+    // Every showing starts in the remark, its text selected: typing replaces the offered
+    // remark, Enter keeps it.
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+
 private:
     void Faerben();
+
+    // Set while the remark is offered as it was: the selection is renewed whenever the field
+    // gets the focus, until the operator types or clicks into it.
+    bool m_BemerkungAnbieten = false;
 
     std::function<void(const QString&)> m_FehlerMelder;
     QString m_FehlerText;
