@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <filesystem>
+#include <string>
 
 namespace riq {
 
@@ -27,6 +28,10 @@ public:
     virtual void Zwischendurch() = 0;
     // The evaluation action "neue Scheibe" with the current settings; reports its own errors.
     virtual void NeueScheibe() = 0;
+    // Why a scan (code 20) cannot run now, in the operator's language; empty when it can. A
+    // picture file as input source would have "neue Scheibe" ask for a file on the
+    // operator's screen, which nobody at the sender sees.
+    virtual std::string ScanHindernis() const = 0;
     // The input source choice "Scheibenauswertung" (index 0 is "Bilddatei").
     virtual int Eingabequelle() const = 0;
     virtual void SetEingabequelle(int index) = 0;

@@ -208,7 +208,7 @@ std::string TRIQRemoteCtrl::Ausfuehren(const TFernbefehl& befehl)
         fehler = BilddateiAuswerten(text);
         break;
     case FernbefehlScannen:
-        m_Ziel.NeueScheibe();
+        fehler = Scannen();
         break;
     default:
         break;
@@ -216,6 +216,19 @@ std::string TRIQRemoteCtrl::Ausfuehren(const TFernbefehl& befehl)
     if (fehler.empty())
         m_Ziel.HinweisVerbergen();
     return fehler;
+}
+
+std::string TRIQRemoteCtrl::Scannen()
+{
+    const std::string hindernis = m_Ziel.ScanHindernis();
+    if (hindernis.empty()) {
+        m_Ziel.NeueScheibe();
+        return {};
+    }
+    const std::string meldung = "Fernbefehl abgewiesen: " + hindernis;
+    Logamsg(meldung);
+    m_Ziel.AbweisungZeigen(Q(meldung));
+    return meldung;
 }
 
 std::string TRIQRemoteCtrl::BilddateiAuswerten(const std::string& pfad)

@@ -20,7 +20,8 @@ class IFernsteuerbar;
 // The receiver "RIQ Remote Ctrl": a local socket in the user's runtime folder, for the user
 // who runs RIQ only, that takes one command record per connection (see SendeFernbefehl.h)
 // and carries it out on the user-interface thread: code 10 evaluates a picture file of the
-// import folder and deletes it, code 20 runs "neue Scheibe". Commands run one after the
+// import folder and deletes it, code 20 runs "neue Scheibe" (refused with the reason when no
+// scan can run, see IFernsteuerbar::ScanHindernis). Commands run one after the
 // other; one that arrives while another runs, or while the window is not ready for it (see
 // IFernsteuerbar::Bereit), waits.
 class TRIQRemoteCtrl : public QObject {
@@ -64,6 +65,7 @@ private:
     // Carries one command out; returns why it was refused (empty: carried out).
     std::string Ausfuehren(const TFernbefehl& befehl);
     std::string BilddateiAuswerten(const std::string& pfad);
+    std::string Scannen();
 
     IFernsteuerbar& m_Ziel;
     std::unique_ptr<QLocalServer> m_Server;

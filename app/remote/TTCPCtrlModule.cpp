@@ -197,6 +197,10 @@ bool TTCPCtrlModule::Starten(quint16 port, bool netzwerk, const QString& version
 
 QByteArray TTCPCtrlModule::Scannen(const QString& zeile)
 {
+    // Without a scanner the command would only open a file dialog on the operator's screen:
+    // the client hears why, and nothing is handed over.
+    if (const std::string hindernis = m_Antwort.Hindernis(); !hindernis.empty())
+        return Antwort(QString::fromStdString(hindernis));
     const TFernbefehl befehl = FernbefehlBauen(FernbefehlScannen, zeile.toStdString());
     auto erledigt = std::make_shared<QSemaphore>();
     bool uebergeben = false;
@@ -215,11 +219,17 @@ QByteArray TTCPCtrlModule::Scannen(const QString& zeile)
     }
     if (uebergeben)
         erledigt->tryAcquire(1, UebergabeFrist);
-    // The reply is that of the last evaluation that ended, normally the one before this scan.
+    return Antwort(uebergeben ? QString() : QStringLiteral("No Recipient found!"));
+}
+
+QByteArray TTCPCtrlModule::Antwort(const QString& fehler) const
+{
+    // The reply is that of the last evaluation that ended, normally the one before this scan;
+    // an error goes in front of its text.
     const auto [code, text] = m_Antwort.Lesen();
     QString antwort = QString::fromStdString(text);
-    if (!uebergeben)
-        antwort = "No Recipient found! " + antwort;
+    if (!fehler.isEmpty())
+        antwort = antwort.isEmpty() ? fehler : fehler + " " + antwort;
     antwort.replace('\r', ' ').replace('\n', ' ');
     return QByteArray::number(code) + " " + antwort.toUtf8() + "\r\n";
 }

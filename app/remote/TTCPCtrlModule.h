@@ -17,8 +17,9 @@ class TTcpDienst;
 // The TCP command server: one client at a time on its own thread, greeted with the server's
 // lines, and the commands "setup", "scan" and "exit" (case does not matter). "scan" hands a
 // command record with code 20 to the receiver on the user-interface thread, waits at most
-// 10 ms, and answers with the reply of the last "neue Scheibe". A second client gets the two
-// lines that say why, and is refused; the first stays served.
+// 10 ms, and answers with the reply of the last "neue Scheibe"; when no scan can run (a
+// picture file as input source) it answers at once with the reason. A second client gets the
+// two lines that say why, and is refused; the first stays served.
 class TTCPCtrlModule : public QObject {
     Q_OBJECT
 public:
@@ -45,8 +46,11 @@ public:
 
 private:
     friend class TTcpDienst;
-    // "scan" on the connection thread: the record to the receiver, then the reply.
+    // "scan" on the connection thread: the record to the receiver, then the reply; without a
+    // scanner (TFernAntwort::Hindernis) only the reply, with the reason.
     QByteArray Scannen(const QString& zeile);
+    // The reply line: code and text of the last evaluation, fehler (if any) in front.
+    QByteArray Antwort(const QString& fehler) const;
 
     TFernAntwort& m_Antwort;
     std::mutex m_EmpfaengerSperre;

@@ -218,6 +218,7 @@ void TDatenquelleSeite::AnsteuerungAbgleichen()
 {
     if (m_Ablauf)
         m_Ablauf->SetAnsteuerung(AnsteuerungVonIndex(QuellenIndex()));
+    emit ansteuerungGeaendert();
 }
 
 void TDatenquelleSeite::QuelleWaehlen()

@@ -118,6 +118,8 @@ signals:
     void programmodusGewaehlt(int modus);
     // "30 Schuss" or "40 Schuss" was pressed.
     void schussProDurchgangGewaehlt(int schuss);
+    // The chosen input source changed (by the operator or in code).
+    void ansteuerungGeaendert();
     // "Zum &Intro" was pressed.
     void introGewaehlt();
     // Something here needs the operator's attention: the page wants to be in front.

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 
+#include <system_error>
+
 namespace riq {
 
 namespace fs = std::filesystem;
@@ -28,6 +30,9 @@ TFernsteuerung::TFernsteuerung(TMainForm& form, const std::vector<std::string>& 
             form.Dienste().Hinweis(QString::fromStdString(argumente[i]));
     }
     m_Empfaenger->Starten();
+    connect(&form.DatenquelleSeite(), &TDatenquelleSeite::ansteuerungGeaendert, this,
+        &TFernsteuerung::HindernisMelden);
+    HindernisMelden();
 }
 
 TFernsteuerung::~TFernsteuerung()
@@ -78,6 +83,7 @@ TFernsteuerung::TLauf::~TLauf()
     --m_Fern->m_Laeufe;
     try {
         m_Fern->m_Antwort.Setzen(m_Form.AntwortCode(), m_Form.AntwortText().toStdString());
+        m_Fern->HindernisMelden();
     } catch (const std::exception& e) {
         Logamsg(std::string("Antwort der Fernsteuerung nicht gesetzt: ") + e.what());
     }
@@ -95,7 +101,25 @@ void TFernsteuerung::Zwischendurch()
 
 void TFernsteuerung::NeueScheibe()
 {
-    m_Form.neueScheibeAction(true);
+    m_Form.neueScheibeAction(true, true);
+}
+
+std::string TFernsteuerung::ScanHindernis() const
+{
+    const int art = TDatenquelleSeite::AnsteuerungVonIndex(m_Form.DatenquelleSeite().QuellenIndex());
+    if (art != TAuswertungsAblauf::Bilddatei)
+        return {};
+    // A picture given by a remote command is taken without asking.
+    const QString vorgabe = m_Form.Vorgabedatei();
+    std::error_code fehler;
+    if (!vorgabe.isEmpty() && fs::is_regular_file(fs::path(vorgabe.toStdString()), fehler))
+        return {};
+    return "Scannen nicht möglich: als Datenquelle ist \"Bilddatei\" gewählt, nicht \"Scanner\"";
+}
+
+void TFernsteuerung::HindernisMelden()
+{
+    m_Antwort.SetHindernis(ScanHindernis());
 }
 
 int TFernsteuerung::Eingabequelle() const
@@ -111,6 +135,7 @@ void TFernsteuerung::SetEingabequelle(int index)
 void TFernsteuerung::SetVorgabedatei(const QString& datei)
 {
     m_Form.SetVorgabedatei(datei);
+    HindernisMelden();
 }
 
 } // namespace riq

@@ -62,12 +62,18 @@ public:
     bool Bereit() const override;
     void Zwischendurch() override;
     void NeueScheibe() override;
+    // With "Bilddatei" as input source and no picture given, "Scannen nicht möglich: ...".
+    std::string ScanHindernis() const override;
     int Eingabequelle() const override;
     void SetEingabequelle(int index) override;
     void SetVorgabedatei(const QString& datei) override;
     std::filesystem::path Importordner() const override { return m_Info.ImportPfad(); }
 
 private:
+    // Tells the TCP server's thread what ScanHindernis says now; called whenever the input
+    // source or the given picture changes, and after every "neue Scheibe".
+    void HindernisMelden();
+
     TMainForm& m_Form;
     TRIQInfo m_Info;
     TFernAntwort m_Antwort;

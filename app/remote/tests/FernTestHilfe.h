@@ -69,6 +69,7 @@ public:
         dateiDa.push_back(!vorgabe.empty() && std::filesystem::exists(vorgabe));
         quelleBeimAuswerten.push_back(quelle);
     }
+    std::string ScanHindernis() const override { return hindernis; }
     int Eingabequelle() const override { return quelle; }
     void SetEingabequelle(int index) override { quelle = index; }
     void SetVorgabedatei(const QString& datei) override { vorgabe = datei.toStdString(); }
@@ -76,6 +77,7 @@ public:
 
     std::filesystem::path import;
     bool bereit = true;
+    std::string hindernis; // why a scan cannot run (empty: it can)
     int quelle = 1; // "Scanner"
     std::string vorgabe;
     bool hinweisSichtbar = false;

@@ -335,3 +335,20 @@ TEST_F(FernTest, RiqcliDeliversTheCommandOrFindsNoRecipient)
              QStringList { "--scannen", "--zeit", "-1" }, QStringList { "--los" } })
         EXPECT_EQ(riqcli(falsch).first, 2) << falsch.join(' ').toStdString();
 }
+
+TEST_F(FernTest, ScanWithoutScannerIsRefusedWithTheReason)
+{
+    TFensterAttrappe fenster(importordner());
+    fenster.hindernis = "Scannen nicht möglich: kein Scanner";
+    TRIQRemoteCtrl empfaenger(fenster);
+    ASSERT_TRUE(empfaenger.Starten());
+    EXPECT_EQ(senden(FernbefehlBauen(FernbefehlScannen, "scan")), "Fernbefehl abgewiesen: Scannen nicht möglich: kein Scanner");
+    EXPECT_TRUE(fenster.auswertungen.empty());
+    EXPECT_EQ(fenster.abweisungen, std::vector<std::string> { "Fernbefehl abgewiesen: Scannen nicht möglich: kein Scanner" });
+    EXPECT_TRUE(fenster.hinweisSichtbar); // the operator sees it too
+    // A picture named by the command needs no scanner.
+    const fs::path karte = importordner() / "karte.bmp";
+    datei(karte);
+    EXPECT_EQ(senden(FernbefehlBauen(FernbefehlBilddatei, karte.string())), "");
+    EXPECT_EQ(fenster.auswertungen, std::vector<std::string> { karte.string() });
+}

@@ -164,3 +164,25 @@ TEST_F(TcpCtrl, ScanWithoutReceiverSaysNoRecipient)
     client.senden("scan\r\n");
     EXPECT_EQ(client.zeile(), "100 No Recipient found! 9");
 }
+
+TEST_F(TcpCtrl, ScanWithoutScannerAnswersWhyAndHandsNothingOver)
+{
+    antwort.SetHindernis("Scannen nicht möglich: kein Scanner");
+    Client client(modul.LauschPort());
+    begruessung(client);
+    client.senden("scan\r\n");
+    EXPECT_EQ(client.zeile(), "0 Scannen nicht möglich: kein Scanner");
+    antwort.Setzen(100, "10 9");
+    client.senden("SCAN\r\n");
+    EXPECT_EQ(client.zeile(), "100 Scannen nicht möglich: kein Scanner 10 9");
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(empfaenger.Wartend(), 0u);
+    EXPECT_TRUE(fenster.auswertungen.empty());
+
+    // With a scanner again the command goes through.
+    antwort.SetHindernis({});
+    client.senden("scan\r\n");
+    EXPECT_EQ(client.zeile(), "100 10 9");
+    ASSERT_TRUE(warteBis([&] { return fenster.auswertungen.size() == 1; }));
+}

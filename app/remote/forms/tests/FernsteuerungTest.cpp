@@ -103,11 +103,17 @@ TEST(Fernsteuerung, TcpScanAndACardFromTheImportFolder)
     ASSERT_TRUE(client.waitForConnected(10000));
     for (int i = 0; i < 12; ++i)
         zeile(client);
-    // Nothing evaluated yet: code 0. The scan itself runs once the window's loop runs.
+    // A picture file is the input source: nothing to scan with. "scan" answers why (nothing
+    // evaluated yet: code 0) and no file dialog opens where nobody at the sender sees it; the
+    // local channel's scan command is refused the same way.
+    const std::string keinScanner = "Scannen nicht möglich: als Datenquelle ist \"Bilddatei\" gewählt, nicht \"Scanner\"";
+    ASSERT_EQ(form.DatenquelleSeite().QuellenIndex(), 0);
     client.write("SCAN\r\n");
-    EXPECT_EQ(zeile(client), "0");
+    EXPECT_EQ(zeile(client), "0 " + keinScanner);
+    EXPECT_EQ(senden(FernbefehlScannen, {}), "Fernbefehl abgewiesen: " + keinScanner);
     ASSERT_TRUE(warteBis([&] { return erledigt == 1; }));
-    EXPECT_EQ(f.dienste->dialogOrdner.size(), 1u); // asked for a picture, and was cancelled
+    EXPECT_TRUE(f.dienste->dialogOrdner.empty());
+    EXPECT_TRUE(f.dienste->von("Fehler").empty());
 
     const fs::path karte = ordner.pfad() / "RIQImport" / "karte.bmp";
     test::lpKarte(karte, 10);
@@ -120,17 +126,27 @@ TEST(Fernsteuerung, TcpScanAndACardFromTheImportFolder)
     EXPECT_EQ(form.Vorgabedatei(), "");
     EXPECT_EQ(form.DatenquelleSeite().QuellenIndex(), quelle);
     EXPECT_FALSE(fern.Hinweis().isVisible());
-    EXPECT_EQ(f.dienste->dialogOrdner.size(), 1u);
+    EXPECT_TRUE(f.dienste->dialogOrdner.empty());
     EXPECT_TRUE(f.dienste->von("Fehler").empty());
     ASSERT_EQ(form.AntwortCode(), 100);
     ASSERT_FALSE(form.AntwortText().isEmpty());
 
+    // Choosing the scanner lifts the refusal at once, also for the TCP server's thread.
+    form.DatenquelleSeite().SetQuellenIndex(1);
+    EXPECT_EQ(fern.Antwort().Hindernis(), "");
+    form.DatenquelleSeite().SetQuellenIndex(0);
+    EXPECT_EQ(fern.Antwort().Hindernis(), keinScanner);
+
+    // The reason comes before the reply of the last evaluation.
     client.write("scan\r\n");
-    EXPECT_EQ(zeile(client), "100 " + form.AntwortText().toStdString());
+    EXPECT_EQ(zeile(client), (QString::fromStdString("100 " + keinScanner + " ") + form.AntwortText()).trimmed().toStdString());
     client.write("exit\r\n");
     client.waitForDisconnected(10000);
     EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
-    ASSERT_TRUE(warteBis([&] { return erledigt == 2; }));
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(erledigt, 2);
+    EXPECT_TRUE(f.dienste->dialogOrdner.empty());
 }
 
 TEST(Fernsteuerung, PathsOutsideTheImportFolderAreRefused)
