@@ -1,7 +1,6 @@
 #include "ScheibenZeichnung.h"
 
 #include "AuswertungsDaten.h"
-#include "NumberText.h"
 #include "TScheibe.h"
 #include "TTreffer.h"
 
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -25,6 +25,14 @@ namespace {
 TColor OderGrau(TColor farbe)
 {
     return farbe == 0 ? clGrau : farbe;
+}
+
+// A value with one decimal in the locale's separator, as the card's summary writes the average.
+std::string EineNachkommastelle(double wert)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", wert);
+    return text;
 }
 
 // Every painter draws without antialiasing: a hit or a ring is exactly its colour, and the flood
@@ -215,7 +223,7 @@ void Zeichnen(TScheibe& scheibe, QImage& bild, double s)
                 schrift /= 2;
             p.setFont(Schrift(schrift));
             const QFontMetrics fm(p.font());
-            const QString text = QString::fromStdString("Durchschnitt:" + FloatToStr(scheibe.Durchschnitt()));
+            const QString text = QString::fromStdString("Durchschnitt:" + EineNachkommastelle(scheibe.Durchschnitt()));
             const double w = fm.horizontalAdvance(text);
             const double h = fm.height();
             const double band = s * (radien[9] + radien[10]) / 2;

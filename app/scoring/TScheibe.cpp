@@ -1,6 +1,5 @@
 #include "TScheibe.h"
 
-#include "NumberText.h"
 #include "ScheibenFehler.h"
 
 #include <cmath>
@@ -186,7 +185,8 @@ void TScheibe::Zusammenfassung(std::vector<std::string>& zeilen, int ringAuswert
     zeilen.push_back("Treffer:" + TrefferText(ringAuswertung));
     zeilen.push_back("Trefferlage:" + Trefferlage());
     zeilen.push_back("Summe:  " + Format(ringAuswertung == 1 ? "%.0f" : "%.1f", Summe(ringAuswertung)));
-    zeilen.push_back("Durchschnitt:" + FloatToStr(Durchschnitt()));
+    // Always with its decimal, like the other numbers of the card ("8,0", never "8").
+    zeilen.push_back("Durchschnitt:" + Format("%.1f", Durchschnitt()));
     zeilen.push_back("Bemerkung:" + m_Bemerkung);
 }
 
