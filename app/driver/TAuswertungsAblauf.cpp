@@ -303,11 +303,12 @@ void TAuswertungsAblauf::InDenDurchgang()
     DurchgangsScheibeVerlassen();
     if (m_Durchgang->SchussProScheibe() != schussProScheibe)
         m_Durchgang->SetzeSchussProScheibe(schussProScheibe);
-    if (TScheibe* erste = m_Streifen.Items(0))
-        m_Durchgang->SetzeTyp(erste->Typ());
-    // A pass that fills up in the middle of a sheet keeps what it took; the rest is reported
-    // once, and the sheet is shown as usual.
+    // A pass that fills up in the middle of a sheet keeps what it took, and one of another
+    // type refuses the sheet instead of emptying its series; either is reported once, and
+    // the sheet is shown as usual.
     try {
+        if (TScheibe* erste = m_Streifen.Items(0))
+            m_Durchgang->TypFuerKarte(static_cast<std::uint8_t>(erste->Typ()));
         for (int i = 0; i < m_Streifen.Count(); ++i)
             m_Durchgang->Aufnehmen(*m_Streifen.Items(i));
     } catch (const std::exception& e) {

@@ -5,6 +5,7 @@
 #include "ENoMixScheibe.h"
 #include "EScheibeInSerie.h"
 #include "Ringwerte.h"
+#include "ScheibenCodes.h"
 #include "ScheibenFehler.h"
 
 #include <algorithm>
@@ -75,6 +76,17 @@ void TDurchgang::SetzeTyp(std::uint8_t typ)
         GesamtAusSerien();
         Notify();
     }
+}
+
+void TDurchgang::TypFuerKarte(std::uint8_t typ)
+{
+    for (const auto& serie : m_Serien) {
+        const TSerienScheibe* karte = serie->Scheibe(0);
+        if (karte && karte->Typ() != 0 && typ != 0 && karte->Typ() != typ)
+            throw std::runtime_error("Die Scheibe (" + ScheibentypText(typ) + ") passt nicht in den Durchgang ("
+                + ScheibentypText(karte->Typ()) + ") und wurde nicht aufgenommen.\nNur Scheiben eines Typs möglich !");
+    }
+    SetzeTyp(typ);
 }
 
 TSerienScheibe& TDurchgang::Aufnehmen(TScheibe& scheibe)

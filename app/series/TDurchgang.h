@@ -44,6 +44,10 @@ public:
     // The sheet's target type: a series whose combined card has another type is emptied and
     // takes the type. Notifies when a series was emptied.
     void SetzeTyp(std::uint8_t typ);
+    // Before a card of type typ joins: while the pass holds cards of another type the card is
+    // refused with std::runtime_error (a German message naming both types) and nothing
+    // changes, so no series is emptied behind the operator's back; otherwise SetzeTyp.
+    void TypFuerKarte(std::uint8_t typ);
 
     // Adds a copy of the card and its shots to the first series that is not complete, writes
     // the copy's new SerienID into the card and rebuilds the combined cards; notifies the

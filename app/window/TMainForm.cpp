@@ -1067,7 +1067,8 @@ void TMainForm::SerieAddBitBtnClick()
                 return;
             m_Durchgang->Zuruecksetzen();
         }
-        m_Durchgang->SetzeTyp(static_cast<std::uint8_t>(AktuelleScheibe()->Typ()));
+        // A card of another type is refused; the pass keeps its series.
+        m_Durchgang->TypFuerKarte(static_cast<std::uint8_t>(AktuelleScheibe()->Typ()));
         m_Durchgang->Aufnehmen(*AktuelleScheibe());
         m_AuswertungsTab->Seite->SetSerieAufnehmenAktiv(false);
     } catch (const EScheibeInSerie&) {

@@ -301,3 +301,32 @@ TEST_F(Ablauf, TooFewHitsAnsweredYesStartsTheShotModeAndThePassStillTakesTheCard
     EXPECT_EQ(schritt.aufrufe, 0) << "the after-evaluation waits for the missing hits";
     EXPECT_EQ(durchgang.ScheibenIst(), 1);
 }
+
+// A pass of air-rifle cards meets an air-pistol card: the card is refused with a word, the
+// pass keeps what it holds.
+TEST_F(Ablauf, PassModeRefusesACardOfAnotherTypeAndKeepsThePass)
+{
+    aufbauen(10);
+    TDurchgang durchgang;
+    durchgang.SetzeSchussProScheibe(10);
+    durchgang.SetzeTyp(stLG);
+    TScheibe gewehr(stLG);
+    durchgang.Aufnehmen(gewehr);
+    ablauf->SetDurchgang(&durchgang);
+    ablauf->SetProgrammodus(TAuswertungsAblauf::Durchgang);
+    dienste.datei = karte(10);
+
+    ablauf->NeueScheibeAusfuehren(true);
+
+    EXPECT_EQ(durchgang.ScheibenIst(), 1);
+    ASSERT_NE(durchgang.Ziel(0, 0), nullptr);
+    EXPECT_EQ(durchgang.Ziel(0, 0)->Typ(), stLG);
+    EXPECT_EQ(durchgang.FindeGleiche(*streifen.Items(0)), nullptr);
+    ASSERT_FALSE(dienste.texte.empty());
+    EXPECT_EQ(dienste.texte.back(),
+        "Fehler:Die Scheibe (Luftpistole) passt nicht in den Durchgang (Luftgewehr) und wurde nicht aufgenommen.\n"
+        "Nur Scheiben eines Typs möglich !");
+    // The card itself is evaluated and shown as usual.
+    EXPECT_EQ(streifen.Items(0)->Schuesse().Count(), 10);
+    EXPECT_EQ(ablauf->AktuelleScheibe(), streifen.Items(0));
+}

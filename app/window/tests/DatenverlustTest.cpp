@@ -1,0 +1,121 @@
+// What an operator must not lose at one key press: a card of another type offered to the pass,
+// an evaluated card or a finished pass dropped by the next picture, and the original scan of a
+// competition card. Generated air-pistol cards through the real files.so, dialogs answered by
+// the test.
+
+#include "FensterTestHilfe.h"
+
+#include "TAuswertungsSeite.h"
+#include "TAuswertungsTab.h"
+#include "TDataModule1.h"
+#include "TDatenquelleSeite.h"
+#include "TDbfTable.h"
+#include "TDurchgang.h"
+#include "TFernsteuerung.h"
+#include "TLigawettkampf.h"
+#include "TMainForm.h"
+#include "TScheibe.h"
+#include "TScheibenSetupFrame.h"
+#include "TSchuetze.h"
+#include "TSchuetzeForm.h"
+#include "TWettkampfSeite.h"
+#include "TArchivForm.h"
+#include "TZielStreifen.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace riq;
+using riq::test::Programmordner;
+using riq::test::TestDienste;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Datenverlust : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto eigene = std::make_unique<TestDienste>();
+        dienste = eigene.get();
+        form = std::make_unique<TMainForm>(std::vector<std::string> { "RIQ" }, std::move(eigene));
+        form->show();
+    }
+
+    // The sheet expects `schuss` hits per card; with durchgang the program is in pass mode.
+    void einstellen(int schuss, bool durchgang)
+    {
+        TDatenquelleSeite& quelle = form->DatenquelleSeite();
+        quelle.ScheibenEinstellungButtonClick();
+        quelle.ScheibenSetupFrame->SSCEdit->setValue(schuss);
+        if (durchgang)
+            QTest::mouseClick(quelle.DurchgangButton, Qt::LeftButton);
+        quelle.ScheibenEinstellungButtonClick();
+    }
+
+    // A generated card with n hits, written once into the program folder.
+    fs::path karte(int treffer, uint64_t seed = 5)
+    {
+        const auto datei = ordner.pfad() / ("karte" + std::to_string(treffer) + "_" + std::to_string(seed) + ".bmp");
+        if (!fs::exists(datei)) {
+            std::vector<testgen::HolePosition> loecher;
+            for (int i = 0; i < treffer; ++i)
+                loecher.push_back(testgen::polarHole(5 + 3.0 * i, 72.0 * i + 20));
+            testgen::GeneratorOptions optionen;
+            optionen.seed = seed;
+            const auto bild = testgen::generateTarget(testgen::airPistolFace(), loecher, optionen);
+            EXPECT_TRUE(savePictureFile(bild.picture, datei).error.empty());
+        }
+        return datei;
+    }
+
+    // "Scheibe" on a generated card with n hits.
+    void auswerten(int treffer, uint64_t seed = 5)
+    {
+        form->SetVorgabedatei(QString::fromStdString(karte(treffer, seed).string()));
+        QTest::mouseClick(form->AuswertungsTab().ScheibeButton, Qt::LeftButton);
+    }
+
+    TAuswertungsSeite& seite() { return *form->AuswertungsTab().Seite; }
+    QPushButton* serieAufnehmen() { return seite().findChild<QPushButton*>("SerieAddBitBtn"); }
+
+    Programmordner ordner;
+    TestDienste* dienste = nullptr;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace
+
+TEST_F(Datenverlust, AnotherTypeOfCardIsRefusedByTheSeriesButtonAndThePassStays)
+{
+    einstellen(5, true);
+    auswerten(5);
+    TDurchgang& durchgang = form->AktuellerDurchgang();
+    ASSERT_EQ(durchgang.ScheibenIst(), 1);
+    ASSERT_TRUE(dienste->von("Fehler").empty()) << dienste->von("Fehler").front().toStdString();
+
+    // An air-rifle card on show (one opened from the archive, say) offered to the pass.
+    TScheibe gewehr(stLG);
+    form->ZeigeScheibe(&gewehr);
+    ASSERT_NE(serieAufnehmen(), nullptr);
+    serieAufnehmen()->setEnabled(true);
+    QTest::mouseClick(serieAufnehmen(), Qt::LeftButton);
+    form->ZeigeScheibe(nullptr);
+
+    EXPECT_EQ(durchgang.ScheibenIst(), 1);
+    ASSERT_NE(durchgang.Ziel(0, 0), nullptr);
+    EXPECT_EQ(durchgang.Ziel(0, 0)->Typ(), stLP);
+    ASSERT_EQ(dienste->von("Fehler").size(), 1u);
+    EXPECT_EQ(dienste->von("Fehler").back(),
+        "Die Scheibe (Luftgewehr) passt nicht in den Durchgang (Luftpistole) und wurde nicht aufgenommen.\n"
+        "Nur Scheiben eines Typs möglich !");
+}
