@@ -474,7 +474,19 @@ void TAuswertungsAblauf::BildHolenUndAuswerten(const std::string& datei)
     ZeigeScheibe(m_NeueScheibe.get());
     m_NeueScheibe->Schuesse().Clear();
     m_Anzeige.Zwischendurch();
-    m_Streifen.Auswerten(bild);
+    try {
+        m_Streifen.Auswerten(bild);
+    } catch (const EZuwenigScheiben& e) {
+        // A wrong "Scheiben pro scan" need not cost the cards found: the operator may take
+        // them. A batch line or a remote command keeps the error, nobody is there to ask.
+        if (e.Gefunden() < 1 || m_Fernmodus || m_Fernauftrag)
+            throw;
+        if (!m_Dienste.JaNeinFrage(std::string(e.what()) + "\nEingestellt ist \"Scheiben pro scan\": "
+                + m_Streifen.LayoutText() + ".\nMit den " + std::to_string(e.Gefunden())
+                + " gefundenen Scheiben auswerten ?"))
+            throw EAbort(e.what());
+        m_Streifen.GefundeneEinlesen();
+    }
     // What a module had to tell the operator while its run still went on.
     for (const std::string& meldung : m_Streifen.Meldungen()) {
         if (m_Fernmodus)

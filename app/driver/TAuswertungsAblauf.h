@@ -99,6 +99,10 @@ public:
     // Set while a batch line runs: messages go to the batch log, not into dialogs.
     bool Fernmodus() const { return m_Fernmodus; }
     void SetFernmodus(bool an) { m_Fernmodus = an; }
+    // Set while a remote command has "neue Scheibe" run: like a batch line it asks nothing
+    // the operator would have to answer at the screen.
+    bool Fernauftrag() const { return m_Fernauftrag; }
+    void SetFernauftrag(bool an) { m_Fernauftrag = an; }
     // A picture file used instead of asking while it exists (automatic mode).
     const std::string& Vorgabedatei() const { return m_Vorgabedatei; }
     void SetVorgabedatei(std::string datei) { m_Vorgabedatei = std::move(datei); }
@@ -189,6 +193,7 @@ private:
     int m_SchuetzenOID = 0;
     bool m_AutoArchiv = false;
     bool m_Fernmodus = false;
+    bool m_Fernauftrag = false;
     std::string m_Vorgabedatei;
     std::string m_Batchzeile;
     std::string m_Bildpfad;

@@ -31,7 +31,22 @@ bool HatFehler(std::string_view text)
     return text.find("Error:") != std::string_view::npos;
 }
 
+// Gesamt refers to the cards' shots; reading appends to the cards directly, so Gesamt is
+// brought up to date on every way out, a failure included (the shots read so far stay).
+struct GesamtNachfuehren {
+    TZielStreifen& streifen;
+    ~GesamtNachfuehren() { streifen.GesamtNeuAufbauen(); }
+};
+
 } // namespace
+
+EZuwenigScheiben::EZuwenigScheiben(int gefunden, int erwartet)
+    : std::runtime_error("Auswertung erkennt zuwenig Scheiben ! (" + std::to_string(gefunden) + " von "
+          + std::to_string(erwartet) + ")")
+    , m_Gefunden(gefunden)
+    , m_Erwartet(erwartet)
+{
+}
 
 const std::array<TZielStreifen::TLayout, 6>& TZielStreifen::Layouts()
 {
@@ -176,7 +191,7 @@ TScheibe& TZielStreifen::ScheibeAnfuegen(std::unique_ptr<TScheibe> scheibe)
     return neu;
 }
 
-void TZielStreifen::Aufbauen(TScheibenTypModul& modul)
+void TZielStreifen::Aufbauen(TScheibenTypModul& modul, int anzahl)
 {
     m_Modul = &modul;
     m_Auswertung->SetScheibe(nullptr);
@@ -184,7 +199,9 @@ void TZielStreifen::Aufbauen(TScheibenTypModul& modul)
     Clear();
     // The combined card takes the module's type, even before the first card arrives.
     Gesamt().SetTyp(modul.Typ());
-    const int n = ErwarteteScheiben();
+    const int n = anzahl > 0 ? std::min(anzahl, ErwarteteScheiben()) : ErwarteteScheiben();
+    m_Verkleinert = n < ErwarteteScheiben();
+    m_Gefunden = 0;
     for (int i = 0; i < n; ++i) {
         auto scheibe = std::make_unique<TScheibe>(modul.Typ());
         if (n > 1)
@@ -288,13 +305,12 @@ bool TZielStreifen::Auswerten(Bitmap32& bild)
 
 bool TZielStreifen::AuswertenLauf(Bitmap32& bild)
 {
+    // The cards a short sheet was read into were for that picture only.
+    if (m_Verkleinert && m_Modul)
+        Aufbauen(*m_Modul);
+    m_Gefunden = 0;
     AlleZuruecksetzen();
-    // Gesamt refers to the cards' shots; reading appends to the cards directly, so Gesamt is
-    // brought up to date on every way out, a failure included (the shots read so far stay).
-    struct GesamtNachfuehren {
-        TZielStreifen& streifen;
-        ~GesamtNachfuehren() { streifen.GesamtNeuAufbauen(); }
-    } nachfuehren { *this };
+    const GesamtNachfuehren nachfuehren { *this };
     m_Durchschnitt->Schuesse().Clear();
     m_Antwort.clear();
     m_Rohtexte.clear();
@@ -347,12 +363,42 @@ bool TZielStreifen::MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& e
     prozess.SetKartenbilderBehalten(m_NachmessModus != TNachmessModus::Aus);
     const int n = prozess.AuswertenMitRueckruf(bild, einstellungen);
     const int erwartet = ErwarteteScheiben();
-    if (n < erwartet)
-        throw std::runtime_error(
-            "Auswertung erkennt zuwenig Scheiben ! (" + std::to_string(n) + " von " + std::to_string(erwartet) + ")");
+    if (n < erwartet) {
+        m_Gefunden = n;
+        throw EZuwenigScheiben(n, erwartet);
+    }
     if (n > erwartet)
         throw std::runtime_error("Auswertung erkennt zuviele Scheiben !");
-    m_MehrfachPanelSichtbar = modul->ScheibenProScan() > 1;
+    return AntwortenEinlesen(prozess, erwartet);
+}
+
+bool TZielStreifen::GefundeneEinlesen()
+{
+    auto* modul = dynamic_cast<TMultiScheibenModul*>(m_Modul);
+    const int anzahl = m_Gefunden;
+    if (!modul || anzahl <= 0)
+        throw std::runtime_error("Keine gefundenen Scheiben zum Auswerten vorhanden !");
+    Aufbauen(*modul, anzahl);
+    const GesamtNachfuehren nachfuehren { *this };
+    m_Durchschnitt->Schuesse().Clear();
+    m_Antwort.clear();
+    m_Rohtexte.clear();
+    return AntwortenEinlesen(modul->MultiProzess(), anzahl);
+}
+
+std::string TZielStreifen::LayoutText() const
+{
+    if (!m_Modul)
+        return {};
+    const int index = LayoutIndexVon(*m_Modul);
+    if (index < 0)
+        return std::to_string(m_Modul->ScheibenProScan()) + " Scheiben";
+    return Layouts()[static_cast<size_t>(index)].Text;
+}
+
+bool TZielStreifen::AntwortenEinlesen(TMultiImgProcess& prozess, int anzahl)
+{
+    m_MehrfachPanelSichtbar = m_Modul && m_Modul->ScheibenProScan() > 1;
 
     struct MehrfachLauf {
         bool& flag;
@@ -365,7 +411,7 @@ bool TZielStreifen::MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& e
     } lauf(m_MehrfachLauf);
 
     bool zentrum = false;
-    for (int t = 0; t < erwartet; ++t) {
+    for (int t = 0; t < anzahl; ++t) {
         const std::string& antwort = prozess.NaechsteAntwort();
         m_Rohtexte.push_back(antwort);
         m_Antwort = splitCommaText(antwort);

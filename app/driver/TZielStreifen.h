@@ -17,12 +17,29 @@
 #include <filesystem>
 #include <memory>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace riq {
 
+class TMultiImgProcess;
 class TRIQScanner;
+
+// An air-rifle sheet on which the module found fewer cards than the layout expects. what() is
+// "Auswertung erkennt zuwenig Scheiben ! (" + found + " von " + expected + ")". The run's
+// answers stay with the sheet, so that TZielStreifen::GefundeneEinlesen can still take the
+// cards that were found.
+class EZuwenigScheiben : public std::runtime_error {
+public:
+    EZuwenigScheiben(int gefunden, int erwartet);
+    int Gefunden() const { return m_Gefunden; }
+    int Erwartet() const { return m_Erwartet; }
+
+private:
+    int m_Gefunden;
+    int m_Erwartet;
+};
 
 // What an evaluation does with the re-measurement of its hits (Nachmessung.h).
 enum class TNachmessModus {
@@ -96,8 +113,9 @@ public:
 
     // Rebuilds the sheet for the module (not owned; the module list keeps it): ScheibenProScan
     // cards of its type (remark "Zielstreifen" when there are several), each observed by the
-    // card observer; the driver's card becomes the first card; observers are told.
-    void Aufbauen(TScheibenTypModul& modul);
+    // card observer; the driver's card becomes the first card; observers are told. anzahl > 0
+    // makes that many places instead (fewer than the module expects; see GefundeneEinlesen).
+    void Aufbauen(TScheibenTypModul& modul, int anzahl = 0);
     // Adds a card; throws std::runtime_error "maximale SCheibenzahl im Streifen erreicht !"
     // when the sheet already holds as many cards as the module expects.
     TScheibe& ScheibeAnfuegen(std::unique_ptr<TScheibe> scheibe);
@@ -132,14 +150,23 @@ public:
 
     // Evaluates the picture: resets the cards, has the module of the sheet's type evaluate it
     // (air pistol files.so, small bore the module's library, air rifle the multi-card run) and
-    // reads the answer into the cards. Returns whether a centre was found. Throws
+    // reads the answer into the cards. Returns whether a centre was found. A sheet that
+    // GefundeneEinlesen made smaller first gets the layout's places again. Throws
     // EAuswertungsFehler with the whole text when an answer holds "Error:" or a module cannot
-    // be called, std::runtime_error "Auswertung erkennt zuwenig Scheiben ! (n von m)" /
-    // "Auswertung erkennt zuviele Scheiben !" for a wrong card count, and the errors of
+    // be called, EZuwenigScheiben "Auswertung erkennt zuwenig Scheiben ! (n von m)" /
+    // std::runtime_error "Auswertung erkennt zuviele Scheiben !" for a wrong card count, and the errors of
     // ErgebnisEinlesen. Cards keep the shots read before a failure. A failure that comes with
     // notices of the module (see Meldungen) carries them in front of its own message, so the
     // operator learns the reason too.
     bool Auswerten(Bitmap32& bild);
+    // After Auswerten failed with EZuwenigScheiben: the sheet gets as many places as cards
+    // were found (until the next Auswerten) and reads that run's answers into them. Returns
+    // whether a centre was found. Throws std::runtime_error when the last run left no cards
+    // to take, and the errors of reading them (as Auswerten).
+    bool GefundeneEinlesen();
+    // The layout of "Scheiben pro scan" the current module is set to ("(15) 3 x 5-er Band");
+    // for a count no layout has, that count of cards; empty without a module.
+    std::string LayoutText() const;
     // Where the modules' status texts go while Auswerten runs (not owned; null: nowhere).
     void SetStatusAnzeige(IAuswertungsStatus* anzeige) { m_Status.anzeige = anzeige; }
     // The notices the module gave during the last Auswerten, for the operator (a strip laid in
@@ -182,6 +209,8 @@ private:
 
     bool AuswertenLauf(Bitmap32& bild);
     bool MehrfachAuswerten(Bitmap32& bild, const tAuswertungsDaten& einstellungen);
+    // Reads the first anzahl answers of the multi-card run into the cards 0 .. anzahl - 1.
+    bool AntwortenEinlesen(TMultiImgProcess& prozess, int anzahl);
     int ErwarteteScheiben() const;
     // Re-measures the shots from ersterSchuss on of card t, read from the answer zeilen of the
     // module that evaluated bild (and may have turned it upright: modulDreht; files.so does so
@@ -206,6 +235,10 @@ private:
     int m_PanelHoehe = 0;
     bool m_MehrfachPanelSichtbar = false;
     bool m_MehrfachLauf = false;
+    // Cards found by the last multi-card run that had too few (0: none to take).
+    int m_Gefunden = 0;
+    // Set while the sheet has fewer places than its layout (GefundeneEinlesen).
+    bool m_Verkleinert = false;
     TNachmessModus m_NachmessModus = TNachmessModus::Aus;
     TStatusWeiterleitung m_Status;
 };

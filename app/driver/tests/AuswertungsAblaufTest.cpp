@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 
@@ -329,4 +330,86 @@ TEST_F(Ablauf, PassModeRefusesACardOfAnotherTypeAndKeepsThePass)
     // The card itself is evaluated and shown as usual.
     EXPECT_EQ(streifen.Items(0)->Schuesse().Count(), 10);
     EXPECT_EQ(ablauf->AktuelleScheibe(), streifen.Items(0));
+}
+
+namespace {
+
+// Sets an environment variable while it lives.
+class Umgebung {
+public:
+    Umgebung(const char* name, const std::string& wert)
+        : m_name(name)
+    {
+        ::setenv(name, wert.c_str(), 1);
+    }
+    ~Umgebung() { ::unsetenv(m_name); }
+    Umgebung(const Umgebung&) = delete;
+    Umgebung& operator=(const Umgebung&) = delete;
+
+private:
+    const char* m_name;
+};
+
+// A workflow on an air-rifle sheet of three strips of five, evaluated by the stand-in module
+// that answers as many cards as RIQ_TESTMODUL_KARTEN says.
+class StreifenAblauf : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        streifen.EinstellungenUebernehmen({ "1", "Luftgewehr", 3, 1 }, module);
+        ablauf = std::make_unique<TAuswertungsAblauf>(streifen, dienste, anzeige);
+        ablauf->NachAuswertungAnmelden(schritt);
+        Bitmap32 bild(40, 40);
+        bild.fill(0xFFFFFFFFu);
+        dienste.datei = (ordner.pfad() / "streifen.bmp").string();
+        ASSERT_TRUE(writeBmpFile(bild, dienste.datei).error.empty());
+    }
+
+    Programmordner ordner { "files.so", "test:riq_testmodul_karten.so=RIQ_LG.so" };
+    Dienste dienste;
+    Anzeige anzeige;
+    Schritt schritt;
+    TModulListe module = TModulListe::Registrieren();
+    TZielStreifen streifen { dienste };
+    std::unique_ptr<TAuswertungsAblauf> ablauf;
+};
+
+} // namespace
+
+// Ten cards found where fifteen were expected: the operator learns the layout set and may
+// take the ten; the next full sheet has fifteen places again.
+TEST_F(StreifenAblauf, TooFewCardsNameTheLayoutAndCountWhenTheOperatorTakesThem)
+{
+    const std::string frage = "Frage:Auswertung erkennt zuwenig Scheiben ! (10 von 15)\n"
+                              "Eingestellt ist \"Scheiben pro scan\": (15) 3 x 5-er Band.\n"
+                              "Mit den 10 gefundenen Scheiben auswerten ?";
+    {
+        const Umgebung karten("RIQ_TESTMODUL_KARTEN", "10");
+        ablauf->NeueScheibeAusfuehren(true);
+        EXPECT_EQ(dienste.texte, std::vector<std::string> { frage });
+        EXPECT_EQ(schritt.aufrufe, 0);
+
+        dienste.antworten = { true };
+        ablauf->NeueScheibeAusfuehren(true);
+        ASSERT_EQ(dienste.texte.size(), 2u);
+        EXPECT_EQ(dienste.texte[1], frage);
+        ASSERT_EQ(streifen.Count(), 10);
+        for (int t = 0; t < 10; ++t)
+            EXPECT_EQ(streifen.Items(t)->Schuesse().Count(), 1) << t;
+        EXPECT_EQ(schritt.aufrufe, 1);
+        EXPECT_EQ(schritt.neueScheiben, 1);
+        EXPECT_TRUE(ablauf->IstStreifenGesamt(ablauf->AktuelleScheibe()));
+        EXPECT_EQ(ablauf->AktuelleScheibe()->Schuesse().Count(), 10);
+
+        // A batch line is not asked: its too few cards stay an error of that line.
+        ablauf->BatchzeileAusfuehren("file=" + dienste.datei + ",comand=interpret,typ=LG,schuss=1");
+        EXPECT_EQ(dienste.texte.size(), 2u);
+        EXPECT_TRUE(anzeige.batch.back().starts_with("Fehler bei Zeile:")) << anzeige.batch.back();
+    }
+    const Umgebung karten("RIQ_TESTMODUL_KARTEN", "15");
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(dienste.texte.size(), 2u);
+    ASSERT_EQ(streifen.Count(), 15);
+    EXPECT_EQ(streifen.Items(14)->Schuesse().Count(), 1);
+    EXPECT_EQ(schritt.aufrufe, 2);
 }
