@@ -3,6 +3,7 @@
 #include "TDurchgang.h"
 
 #include "AppLog.h"
+#include "ArchivSuche.h"
 #include "BmpFormat.h"
 #include "CommaText.h"
 #include "IniFile.h"
@@ -19,7 +20,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <fstream>
 #include <map>
 
@@ -353,8 +356,6 @@ void TAuswertungsAblauf::ScheibeAuswerten(const std::string& bilddatei)
     }
 
     BildHolenUndAuswerten(datei);
-    if (m_Anzeige.WettkampfLaeuft())
-        WettkampfBildSichern();
     // Every card of the sheet is the current shooter's.
     for (int i = 0; i < m_Streifen.Count(); ++i)
         m_Streifen.Items(i)->SetSOID(m_SchuetzenOID);
@@ -487,6 +488,8 @@ void TAuswertungsAblauf::BildHolenUndAuswerten(const std::string& datei)
             throw EAbort(e.what());
         m_Streifen.GefundeneEinlesen();
     }
+    if (m_Anzeige.WettkampfLaeuft())
+        WettkampfBilderSichern(bild);
     // What a module had to tell the operator while its run still went on.
     for (const std::string& meldung : m_Streifen.Meldungen()) {
         if (m_Fernmodus)
@@ -496,27 +499,55 @@ void TAuswertungsAblauf::BildHolenUndAuswerten(const std::string& datei)
     }
 }
 
-void TAuswertungsAblauf::WettkampfBildSichern()
+std::string TAuswertungsAblauf::EigenerWettkampfName(const fs::path& ordner)
 {
-    const fs::path ordner = programFolder();
-    const fs::path neu = ordner / "newimage.bmp";
+    const std::time_t jetzt = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm zeit {};
+    localtime_r(&jetzt, &zeit);
+    char text[40] {};
+    std::strftime(text, sizeof text, "Wettkampf_%Y%m%d_%H%M%S", &zeit);
+    const std::string basis = text;
+    std::string name = basis;
     std::error_code fehler;
-    if (!fs::exists(neu, fehler))
-        return;
-    // The remark is the card number the operator typed: it names a file in the folder of
-    // the match's pictures and nothing else.
-    const std::string name = m_AktuelleScheibe->Bemerkung();
-    if (name.empty() || name == "." || name == ".." || name.find_first_of("/\\") != std::string::npos
-        || fs::path(name).has_root_path()) {
-        Logamsg("Wettkampfbild nicht gesichert, ungültige Scheibennummer: " + name);
-        return;
-    }
+    for (int n = 2; fs::exists(ordner / (name + ".jpg"), fehler) || fs::exists(ordner / (name + "_1.jpg"), fehler); ++n)
+        name = basis + "-" + std::to_string(n);
+    return name;
+}
+
+void TAuswertungsAblauf::WettkampfBilderSichern(const Bitmap32& bild)
+{
+    const fs::path programm = programFolder();
+    const fs::path ordner = programm / "wettkampfscheiben";
+    const fs::path neu = programm / "newimage.bmp";
+    std::error_code fehler;
     // The card counts without its picture: nothing here stops the evaluation.
     try {
-        fs::create_directories(ordner / "wettkampfscheiben", fehler);
-        ImageResult bild = readBmpFile(neu);
-        if (bild.ok()) {
-            const SaveResult gesichert = writeJpegFile(bild.bitmap, ordner / "wettkampfscheiben" / (name + ".jpg"));
+        // The archive window finds a card's original by its remark alone, so the remark is
+        // the picture's name: the card number the operator typed, or, without numbered
+        // cards, a name no earlier picture has.
+        std::string name = m_WettkampfScheibe ? m_WettkampfBemerkung : std::string();
+        if (name.empty())
+            name = EigenerWettkampfName(ordner);
+        const int anzahl = m_Streifen.Count();
+        for (int i = 0; i < anzahl; ++i)
+            m_Streifen.Items(i)->SetBemerkung(anzahl < 2 ? name : name + "_" + std::to_string(i + 1));
+        // A number that would lead out of the folder names the card, but no file.
+        if (!OriginalBildPfad(name)) {
+            Logamsg("Wettkampfbild nicht gesichert, ungültige Scheibennummer: " + name);
+            fs::remove(neu, fehler);
+            return;
+        }
+        fs::create_directories(ordner, fehler);
+        for (int i = 0; i < anzahl; ++i) {
+            const fs::path eigenes = anzahl < 2 ? neu : programm / ("lgscheibe_" + std::to_string(i) + ".bmp");
+            ImageResult gelesen;
+            if (fs::exists(eigenes, fehler))
+                gelesen = readBmpFile(eigenes);
+            const Bitmap32& original = gelesen.ok() && !gelesen.bitmap.empty() ? gelesen.bitmap : bild;
+            if (original.empty())
+                continue;
+            const SaveResult gesichert
+                = writeJpegFile(original, ordner / (m_Streifen.Items(i)->Bemerkung() + ".jpg"));
             if (!gesichert.error.empty())
                 Logamsg(gesichert.error);
         }

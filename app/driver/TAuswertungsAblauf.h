@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Bitmap32.h"
 #include "IAuswertungsAnzeige.h"
 #include "IFensterDienste.h"
 
@@ -173,8 +174,15 @@ private:
     void InDenDurchgang();
     TDbfTable& ArchivTabelle();
     void LetztenLaufLoeschen();
-    // A picture "newimage.bmp" left beside the program becomes the match's copy of the card.
-    void WettkampfBildSichern();
+    // The cards of a running match get their remark (the card number asked at selection,
+    // else a name of their own; "_" + place is added on a sheet of several) and their picture
+    // in "wettkampfscheiben/" under that remark: what the archive window shows as the
+    // original. The picture is "newimage.bmp" when a scanner left one, a strip card's own
+    // "lgscheibe_<i>.bmp", else the picture evaluated. Failures are logged only.
+    void WettkampfBilderSichern(const Bitmap32& bild);
+    // "Wettkampf_" + date and time, with "-2", "-3", ... added while a picture of that name
+    // is in folder already.
+    static std::string EigenerWettkampfName(const std::filesystem::path& ordner);
 
     TZielStreifen& m_Streifen;
     IFensterDienste& m_Dienste;

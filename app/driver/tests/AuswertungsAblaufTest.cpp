@@ -1,6 +1,7 @@
 // The evaluation workflow without a window: real files.so and generated cards in a temporary
 // program folder, its questions answered and its showing recorded by the test.
 
+#include "ArchivSuche.h"
 #include "BmpFormat.h"
 #include "JpegFormat.h"
 #include "NumericLocale.h"
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <set>
 
 using namespace riq;
 using riq::test::Programmordner;
@@ -75,6 +77,8 @@ struct Anzeige : IAuswertungsAnzeige {
     std::vector<int> ziele;
     bool archivierbar = false;
     int schussmodus = 0;
+    bool wettkampf = false;
+    bool WettkampfLaeuft() override { return wettkampf; }
 };
 
 // Counts its calls and remembers the target it saw.
@@ -330,6 +334,65 @@ TEST_F(Ablauf, PassModeRefusesACardOfAnotherTypeAndKeepsThePass)
     // The card itself is evaluated and shown as usual.
     EXPECT_EQ(streifen.Items(0)->Schuesse().Count(), 10);
     EXPECT_EQ(ablauf->AktuelleScheibe(), streifen.Items(0));
+}
+
+namespace {
+
+// Books the cards of a running match as the competition page does: the card number (if any)
+// as remark, stored, then shown as "Wettkampf".
+struct Buchung : INachAuswertung {
+    void NachAuswertung(TAuswertungsAblauf& ablauf) override
+    {
+        TZielStreifen& streifen = ablauf.Streifen();
+        for (int i = streifen.Count() - 1; i >= 0; --i) {
+            TScheibe& karte = *streifen.Items(i);
+            if (!nummer.empty())
+                karte.SetBemerkung(streifen.Count() < 2 ? nummer : nummer + "_" + std::to_string(i + 1));
+            ablauf.ScheibeSpeichern(karte);
+            karte.SetBemerkung("Wettkampf");
+        }
+    }
+    std::string nummer;
+};
+
+} // namespace
+
+// Every card of a match is archived under a remark that names its original scan in
+// "wettkampfscheiben/": the card number asked at selection, or, without numbered cards, a
+// remark of its own.
+TEST_F(Ablauf, MatchCardsAreArchivedUnderTheRemarkOfTheirOriginalScan)
+{
+    aufbauen(4);
+    TDataModule1 daten;
+    ablauf->SetDaten(&daten, false);
+    Buchung buchung;
+    ablauf->NachAuswertungAnmelden(buchung);
+    ablauf->SetProgrammodus(TAuswertungsAblauf::Wettkampf);
+    anzeige.wettkampf = true;
+    ablauf->SetVorgabedatei(karte(4));
+
+    std::set<std::string> bemerkungen;
+    for (const std::string nummer : { "17", "", "" }) {
+        SCOPED_TRACE("Nummer: " + nummer);
+        buchung.nummer = nummer;
+        ablauf->WettkampfScheibeAuswerten(nummer);
+        ASSERT_TRUE(dienste.texte.empty()) << dienste.texte.front();
+        TScheibe archiviert(1);
+        archiviert.setOID(streifen.Items(0)->OID());
+        ASSERT_TRUE(archiviert.Load(daten.ArchivCBTable, true));
+        const std::string bemerkung = archiviert.Bemerkung();
+        if (!nummer.empty())
+            EXPECT_EQ(bemerkung, nummer);
+        else
+            EXPECT_TRUE(bemerkung.starts_with("Wettkampf_")) << bemerkung;
+        EXPECT_TRUE(bemerkungen.insert(bemerkung).second) << "remark used twice: " << bemerkung;
+        const auto original = OriginalBildPfad(bemerkung);
+        ASSERT_TRUE(original.has_value()) << bemerkung;
+        const ImageResult bild = readJpegFile(*original);
+        ASSERT_TRUE(bild.ok()) << original->string();
+        EXPECT_GT(bild.bitmap.width(), 500);
+    }
+    EXPECT_EQ(daten.ArchivCBTable.RecordCount(), 3u);
 }
 
 namespace {

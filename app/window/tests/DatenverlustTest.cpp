@@ -119,3 +119,110 @@ TEST_F(Datenverlust, AnotherTypeOfCardIsRefusedByTheSeriesButtonAndThePassStays)
         "Die Scheibe (Luftgewehr) passt nicht in den Durchgang (Luftpistole) und wurde nicht aufgenommen.\n"
         "Nur Scheiben eines Typs möglich !");
 }
+
+namespace {
+
+// A league match of one shooter per team in the window, set up for LP cards of five shots.
+class WettkampfOriginal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        riq::test::writeFile(ordner.pfad() / "RIQsetup.done", "RIQ setup done:\n");
+        riq::test::writeFile(ordner.pfad() / "Einstellungen.ini",
+            "[ImageInterpreter]\nScheibenTyp=Luftpistole\nSchussproScheibe=5\nRingauswertung=ganze Ringe\n"
+            "[Serie]\nModus=30\ndurchgangstyp=0\n");
+        auto eigene = std::make_unique<TestDienste>();
+        dienste = eigene.get();
+        form = std::make_unique<TMainForm>(std::vector<std::string> { "RIQ" }, std::move(eigene));
+        form->show();
+        for (const char* name : { "Adler", "Berger" }) {
+            TSchuetze s;
+            s.setOID(-1);
+            s.SetName(name);
+            s.SetVorname("A");
+            s.SetVerein(name);
+            s.Save(form->Daten().SchuetzeCBTable);
+        }
+    }
+
+    TWettkampfSeite& seite() { return form->WettkampfSeite(); }
+
+    void beginnen(bool nummeriert)
+    {
+        for (int t = 1; t <= 2; ++t) {
+            (t == 1 ? seite().BitBtn13 : seite().BitBtn15)->click();
+            TSchuetzeForm& dialog = form->SchuetzeForm();
+            dialog.ListBox1->clearSelection();
+            dialog.ListBox1->item(t - 1)->setSelected(true);
+            (t == 1 ? dialog.BitBtn1 : dialog.BitBtn2)->click();
+        }
+        seite().M1FertigBitBtn->click();
+        seite().M2FertigBitBtn->click();
+        dienste->antworten.push_back(nummeriert);
+        seite().StartWettkampfBitBtn->click();
+        ASSERT_TRUE(seite().Laeuft());
+    }
+
+    // The shooter of team 1 shoots a card, chosen in the grid with Enter.
+    void schiessen(const QString& nummer)
+    {
+        std::vector<testgen::HolePosition> loecher;
+        for (int i = 0; i < 5; ++i)
+            loecher.push_back(testgen::polarHole(4 + 2.5 * i, 72.0 * i + 10));
+        testgen::GeneratorOptions optionen;
+        optionen.seed = 11;
+        const auto bild = testgen::generateTarget(testgen::airPistolFace(), loecher, optionen);
+        const fs::path datei = ordner.pfad() / "karte.bmp";
+        ASSERT_TRUE(savePictureFile(bild.picture, datei).error.empty());
+        form->neueScheibeAction(true);
+        form->SetVorgabedatei(QString::fromStdString(datei.string()));
+        if (!nummer.isEmpty())
+            dienste->eingaben.push_back(nummer);
+        QTableWidget* gitter = seite().Gitter(1);
+        gitter->setFocus();
+        gitter->setCurrentCell(0, 1);
+        QTest::keyClick(gitter, Qt::Key_Return);
+    }
+
+    Programmordner ordner;
+    TestDienste* dienste = nullptr;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace
+
+// With and without numbered cards, the archived card's remark names its original scan, and
+// the archive window offers it.
+TEST_F(WettkampfOriginal, AMatchCardIsArchivedWithItsOriginalScan)
+{
+    for (const bool nummeriert : { true, false }) {
+        SCOPED_TRACE(nummeriert ? "nummeriert" : "ohne Nummern");
+        if (!nummeriert) {
+            dienste->dialogAntwort = [](QDialog& dialog) {
+                if (auto* frage = qobject_cast<QMessageBox*>(&dialog))
+                    frage->button(QMessageBox::No)->click();
+                return false;
+            };
+            seite().StartWettkampfBitBtn->click(); // ends the first match unsaved
+            ASSERT_FALSE(seite().Laeuft());
+        }
+        beginnen(nummeriert);
+        schiessen(nummeriert ? "7" : "");
+        ASSERT_TRUE(dienste->von("Fehler").empty()) << dienste->von("Fehler").front().toStdString();
+        const TTrefferInfoList& ergebnisse = form->LigaWettkampf().Mannschaft1.Items(0)->Ergebnisse();
+        ASSERT_EQ(ergebnisse.Count(), 1);
+        TScheibe archiviert(1);
+        archiviert.setOID(ergebnisse[0].ScheibenOID);
+        ASSERT_TRUE(archiviert.Load(form->Daten().ArchivCBTable, true));
+        if (nummeriert)
+            EXPECT_EQ(archiviert.Bemerkung(), "7");
+        else
+            EXPECT_TRUE(archiviert.Bemerkung().starts_with("Wettkampf_")) << archiviert.Bemerkung();
+        EXPECT_TRUE(fs::exists(ordner.pfad() / "wettkampfscheiben" / (archiviert.Bemerkung() + ".jpg")));
+
+        form->ArchivKarteOeffnen(ergebnisse[0].ScheibenOID);
+        EXPECT_TRUE(form->ArchivForm().OriginalBild().has_value());
+        EXPECT_TRUE(form->ArchivForm().Button2->isVisibleTo(&form->ArchivForm()));
+        form->ArchivForm().hide();
+    }
+}
