@@ -27,6 +27,11 @@ public:
     // A Yes/No warning titled "Nachfrage" that stays above every window (the pass questions
     // before a new card); true for Yes. Without a window of its own it is a plain question.
     virtual bool Nachfrage(std::string_view text) { return JaNeinFrage(text); }
+    // Something the operator has not archived would go (the next picture replaces an evaluated
+    // card, a finished pass starts afresh): frage asks whether to go on; true for Yes. A window
+    // asks with No as the default answer. Without a window nobody can be asked and the
+    // workflow goes on, as it always did there (riqcli).
+    virtual bool VerwerfenBestaetigen(std::string_view /*frage*/) { return true; }
     // An open-file dialog starting in ordner; empty when cancelled.
     virtual std::string DateiWaehlen(std::string_view titel, std::string_view ordner, std::string_view filter) = 0;
     // The archive entry dialog: remark and date of the cards to store. False when cancelled.

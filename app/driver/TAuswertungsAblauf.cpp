@@ -81,6 +81,21 @@ std::map<std::string, std::string> BatchFelder(const std::string& zeile)
     return felder;
 }
 
+// The picture of a file: ".jpg" and ".bmp" (any case) are read; another extension gives no
+// picture, and the module says so itself. Throws when the picture cannot be read.
+Bitmap32 BilddateiLesen(const std::string& datei)
+{
+    const std::string endung = KleineEndung(datei);
+    ImageResult gelesen;
+    if (endung == "jpg")
+        gelesen = readJpegFile(fs::path(datei));
+    else if (endung == "bmp")
+        gelesen = readBmpFile(fs::path(datei));
+    if (!gelesen.ok())
+        throw std::runtime_error(gelesen.error);
+    return std::move(gelesen.bitmap);
+}
+
 std::string Wert(const std::map<std::string, std::string>& felder, const std::string& key)
 {
     const auto it = felder.find(key);
@@ -221,17 +236,32 @@ void TAuswertungsAblauf::WettkampfScheibeAuswerten(const std::string& bemerkung)
 
 void TAuswertungsAblauf::NeueScheibeSchritte(bool auswerten)
 {
+    // The consent and the picture read ahead belong to this run only.
+    struct LaufEnde {
+        TAuswertungsAblauf& ablauf;
+        ~LaufEnde()
+        {
+            ablauf.m_VerwerfenBestaetigt = false;
+            ablauf.m_VorabDatei.clear();
+            ablauf.m_VorabBild = Bitmap32();
+        }
+    } ende { *this };
+    m_VerwerfenBestaetigt = false;
     if (!DurchgangNeuStarten("Durchgang bereits vollendet !\nNeu starten ?"))
         return;
     QuelleWaehlen();
-    // The picture is chosen before anything is reset: cancelling the choice leaves the card
-    // on show, perhaps not archived yet, as it was.
+    // The picture is chosen and read before anything is reset: cancelling the choice or a
+    // file that cannot be read leaves the card on show, perhaps not archived yet, as it was.
     std::string datei;
     std::error_code fehler;
     if (auswerten && m_Programmodus != Wettkampf
-        && m_Streifen.Auswertung().Ansteuerung().value_or(Bilddatei) == Bilddatei
-        && !(!m_Vorgabedatei.empty() && fs::exists(m_Vorgabedatei, fehler)))
-        datei = BilddateiWaehlen();
+        && m_Streifen.Auswertung().Ansteuerung().value_or(Bilddatei) == Bilddatei) {
+        datei = !m_Vorgabedatei.empty() && fs::exists(m_Vorgabedatei, fehler) ? m_Vorgabedatei : BilddateiWaehlen();
+        m_VorabBild = BilddateiLesen(datei);
+        m_VorabDatei = datei;
+    }
+    if (!StreifenVerwerfenErlaubt())
+        return;
     m_Streifen.AlleZuruecksetzen();
     m_Anzeige.StreifenZurueckgesetzt();
 
@@ -280,9 +310,92 @@ bool TAuswertungsAblauf::DurchgangNeuStarten(std::string_view frage)
         return true;
     if (!m_Dienste.Nachfrage(frage))
         return false;
+    if (!DurchgangSichern())
+        return false;
     DurchgangsScheibeVerlassen();
     m_Durchgang->Zuruecksetzen();
     return true;
+}
+
+bool TAuswertungsAblauf::DurchgangSichern()
+{
+    if (!m_Durchgang)
+        return true;
+    std::vector<TSerienScheibe*> karten;
+    bool offen = false;
+    for (int i = 0; i < m_Durchgang->AnzahlSerien(); ++i)
+        for (int j = 0; TSerienScheibe* karte = m_Durchgang->Ziel(i, j); ++j) {
+            karten.push_back(karte);
+            offen = offen || (karte->OID() <= 0 && karte->Schuesse().Count() > 0);
+        }
+    if (!offen)
+        return true;
+    if (m_Fernmodus || m_Fernauftrag
+        || !m_Dienste.JaNeinFrage("Der Durchgang ist nicht archiviert.\nVor dem Neustart archivieren ?"))
+        return VerwerfenErlaubt("Der Durchgang ist nicht archiviert. Trotzdem verwerfen ?");
+    std::string bemerkung;
+    IFensterDienste::Zeitpunkt datum {};
+    if (!m_Dienste.ArchivEintragErfragen(bemerkung, datum))
+        throw std::runtime_error("Abbruch durch Benutzer");
+    for (size_t n = 0; n < karten.size(); ++n) {
+        TSerienScheibe& karte = *karten[n];
+        if (karte.OID() > 0 || karte.Schuesse().Count() == 0)
+            continue;
+        karte.SetDatum(datum);
+        karte.SetBemerkung(bemerkung + "_" + std::to_string(n + 1));
+        karte.Save(ArchivTabelle());
+        ArchivGleicheNachfuehren(karte);
+    }
+    return true;
+}
+
+bool TAuswertungsAblauf::GingeVerloren(const TScheibe& karte) const
+{
+    if (karte.Schuesse().Count() == 0 || karte.OID() > 0)
+        return false;
+    // The copy in the pass is the card; the pass asks for itself before it goes.
+    return !(m_Durchgang && m_Durchgang->FindeGleiche(karte));
+}
+
+bool TAuswertungsAblauf::StreifenVerwerfenErlaubt()
+{
+    for (int i = 0; i < m_Streifen.Count(); ++i)
+        if (GingeVerloren(*m_Streifen.Items(i)))
+            return VerwerfenErlaubt("Die Scheibe ist nicht archiviert. Trotzdem verwerfen ?");
+    return true;
+}
+
+bool TAuswertungsAblauf::VerwerfenErlaubt(std::string_view frage)
+{
+    if (m_VerwerfenBestaetigt)
+        return true;
+    if (m_Fernmodus || m_Fernauftrag) {
+        // Nobody at the screen can answer, and a remote run must not wait for an answer; its
+        // client has each card's hits in its reply.
+        Logamsg(std::string(frage) + " -> ohne Nachfrage verworfen (Fernsteuerung)");
+        return true;
+    }
+    m_VerwerfenBestaetigt = m_Dienste.VerwerfenBestaetigen(frage);
+    return m_VerwerfenBestaetigt;
+}
+
+void TAuswertungsAblauf::ArchivGleicheNachfuehren(const TScheibe& karte)
+{
+    if (karte.SerienID().IstNull())
+        return;
+    const auto uebernehmen = [&karte](TScheibe& andere) {
+        if (&andere == &karte)
+            return;
+        andere.setOID(karte.OID());
+        andere.SetBemerkung(karte.Bemerkung());
+        andere.SetDatum(karte.Datum());
+    };
+    if (m_Durchgang)
+        if (TSerienScheibe* kopie = m_Durchgang->FindeGleiche(karte))
+            uebernehmen(*kopie);
+    for (int i = 0; i < m_Streifen.Count(); ++i)
+        if (m_Streifen.Items(i)->SerienID() == karte.SerienID())
+            uebernehmen(*m_Streifen.Items(i));
 }
 
 void TAuswertungsAblauf::DurchgangsScheibeVerlassen()
@@ -431,17 +544,14 @@ void TAuswertungsAblauf::BildHolenUndAuswerten(const std::string& datei)
                 "schuss=" + std::to_string(m_Streifen.Einstellungen().SchussProScheibe) };
             m_Batchzeile = joinCommaText(zeile);
         }
-        // Only these two are pictures of a scan; with another file the module gets no picture
-        // and says so itself.
+        // "neue Scheibe" has read the picture already, before it reset the sheet.
         const std::string endung = KleineEndung(datei);
-        ImageResult gelesen;
-        if (endung == "jpg")
-            gelesen = readJpegFile(fs::path(datei));
-        else if (endung == "bmp")
-            gelesen = readBmpFile(fs::path(datei));
-        if (!gelesen.ok())
-            throw std::runtime_error(gelesen.error);
-        bild = std::move(gelesen.bitmap);
+        if (!m_VorabDatei.empty() && m_VorabDatei == datei) {
+            bild = std::move(m_VorabBild);
+            m_VorabDatei.clear();
+        } else {
+            bild = BilddateiLesen(datei);
+        }
         if (!bild.empty())
             ArbeitsbildAnlegen(bild, endung == "bmp" ? fs::path(datei) : fs::path(), ordner / "work.bmp");
         m_Bildpfad = datei;
@@ -607,6 +717,7 @@ void TAuswertungsAblauf::Archivieren()
             karte.SetBemerkung(bemerkung + "_" + std::to_string(i + 1));
             karte.SetSOID(m_SchuetzenOID);
             karte.Save(ArchivTabelle());
+            ArchivGleicheNachfuehren(karte);
         }
         m_Dienste.Meldung("Alle Scheiben gespeichert.");
         scheibe->Notify();
@@ -634,6 +745,7 @@ void TAuswertungsAblauf::Archivieren()
     scheibe->SetSOID(m_SchuetzenOID);
     scheibe->setOID(0);
     scheibe->Save(ArchivTabelle());
+    ArchivGleicheNachfuehren(*scheibe);
     scheibe->Notify();
 }
 

@@ -81,6 +81,12 @@ public:
     // target is a card of the pass or a series' combined card, the new-target object is shown
     // instead, so that nothing shows a freed card.
     void DurchgangsScheibeVerlassen();
+    // Before a finished pass starts afresh: a pass holding cards that were never archived is
+    // offered to the archive (one archive entry, each card stored with the remark + "_" + its
+    // place in the pass); declined, it may go only when the operator agrees (in a batch line
+    // or a remote command it goes, logged). False: the pass must stay. Throws "Abbruch durch
+    // Benutzer" when the archive entry dialog is cancelled, and the table's errors.
+    bool DurchgangSichern();
     // Adds a step to the after-evaluation (not owned; must outlive the workflow).
     void NachAuswertungAnmelden(INachAuswertung& schritt) { m_NachAuswertung.push_back(&schritt); }
 
@@ -127,9 +133,12 @@ public:
     // Binds the chosen input kind to the sheet's driver; throws what the driver throws.
     void QuelleWaehlen();
     // "neue Scheibe": resets the sheet and the shown target, deletes the pictures and the
-    // target info file of the last run and, with auswerten, evaluates a new picture. Never
-    // throws: a failure is reported (FehlerMelden), an abort shows nothing; the remote-control
-    // reply is set on every way out.
+    // target info file of the last run and, with auswerten, evaluates a new picture. A picture
+    // file is chosen and read before anything is reset; an evaluated card that is neither
+    // archived nor in the pass goes only after "Die Scheibe ist nicht archiviert. Trotzdem
+    // verwerfen ?" (VerwerfenBestaetigen; not asked in Fernmodus or for a remote command,
+    // where it is logged). Never throws: a failure is reported (FehlerMelden), an abort shows
+    // nothing; the remote-control reply is set on every way out.
     void NeueScheibeAusfuehren(bool auswerten);
     // The next card of a running league match, once the competition page has chosen the
     // shooter: "neue Scheibe" with evaluation, the new card carrying bemerkung (the card
@@ -171,6 +180,17 @@ private:
     // [ImportPfad]); throws EAbort when cancelled.
     std::string BilddateiWaehlen();
     bool DurchgangNeuStarten(std::string_view frage);
+    // Whether the card would be lost with the sheet: it holds shots, is not archived (a
+    // booked match card is) and has no copy in the pass.
+    bool GingeVerloren(const TScheibe& karte) const;
+    // Whether the sheet's cards may go: nothing would be lost, or VerwerfenErlaubt.
+    bool StreifenVerwerfenErlaubt();
+    // The operator's consent (asked once a "neue Scheibe"); given without asking in a batch
+    // line or a remote command, logged.
+    bool VerwerfenErlaubt(std::string_view frage);
+    // A card just stored: its copy in the pass, or the sheet card of a copy, takes its key,
+    // remark and date, so that neither counts as unarchived.
+    void ArchivGleicheNachfuehren(const TScheibe& karte);
     void InDenDurchgang();
     TDbfTable& ArchivTabelle();
     void LetztenLaufLoeschen();
@@ -202,6 +222,11 @@ private:
     bool m_AutoArchiv = false;
     bool m_Fernmodus = false;
     bool m_Fernauftrag = false;
+    // While "neue Scheibe" runs: the operator agreed to drop what was not archived, and the
+    // picture file read before the sheet was reset.
+    bool m_VerwerfenBestaetigt = false;
+    std::string m_VorabDatei;
+    Bitmap32 m_VorabBild;
     std::string m_Vorgabedatei;
     std::string m_Batchzeile;
     std::string m_Bildpfad;

@@ -106,6 +106,10 @@ TSerienScheibe& TDurchgang::Aufnehmen(TScheibe& scheibe)
     TSerie& serie = **std::ranges::find_if(m_Serien, [](const auto& s) { return !s->Vollendet(); });
     auto kopie = std::make_unique<TSerienScheibe>(scheibe.Typ());
     kopie->UebernehmeVon(scheibe, true);
+    // The copy is the same card: one archived already stays archived in the pass.
+    kopie->setOID(scheibe.OID());
+    kopie->SetBemerkung(scheibe.Bemerkung());
+    kopie->SetDatum(scheibe.Datum());
     TSerienScheibe& neu = serie.Add(std::move(kopie));
     scheibe.SetSerienID(neu.SerienID());
 

@@ -51,7 +51,8 @@ public:
 
     // Adds a copy of the card and its shots to the first series that is not complete, writes
     // the copy's new SerienID into the card and rebuilds the combined cards; notifies the
-    // series and the pass. Returns the copy. Refuses, changing nothing: a complete pass
+    // series and the pass. The copy keeps the card's archive key, remark and date. Returns
+    // the copy. Refuses, changing nothing: a complete pass
     // (applog::ELoggedException "Durchgang bereits beendet"), a card that has a copy anywhere
     // in the pass already (EScheibeInSerie) and a card of another type than the pass's cards
     // (ENoMixScheibe).

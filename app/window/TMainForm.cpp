@@ -1065,6 +1065,9 @@ void TMainForm::SerieAddBitBtnClick()
         if (m_Durchgang->Vollendet()) {
             if (!m_Dienste->Nachfrage("Durchgang bereits vollendet !\nNeuen Durchgang starten ?"))
                 return;
+            if (!m_Ablauf->DurchgangSichern())
+                return;
+            m_Ablauf->DurchgangsScheibeVerlassen();
             m_Durchgang->Zuruecksetzen();
         }
         // A card of another type is refused; the pass keeps its series.
@@ -1095,12 +1098,14 @@ void TMainForm::FehlerZeigen(const QString& text)
     m_Ablauf->FehlerMelden(text.toStdString());
 }
 
-void TMainForm::neueScheibeAction(bool auswerten)
+void TMainForm::neueScheibeAction(bool auswerten, bool fern)
 {
     // Remote commands wait while this runs; at its end its reply is what "scan" answers.
     const TFernsteuerung::TLauf lauf(m_Fernsteuerung.get(), *this);
     m_Datenquelle->AnsteuerungAbgleichen();
+    m_Ablauf->SetFernauftrag(fern);
     m_Ablauf->NeueScheibeAusfuehren(auswerten);
+    m_Ablauf->SetFernauftrag(false);
 }
 
 void TMainForm::ScheibeAuswerten(const QString& bilddatei)

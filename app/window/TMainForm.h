@@ -150,8 +150,9 @@ public:
 
     // "neue Scheibe" (button "Scheibe"): resets the sheet and, with auswerten, evaluates a new
     // picture and shows the result. A failure ends it with an error box ("Auswahl abgebrochen !"
-    // with none; in Fernmodus into the batch log); the program stays usable.
-    void neueScheibeAction(bool auswerten = true);
+    // with none; in Fernmodus into the batch log); the program stays usable. fern: a remote
+    // command runs it, and nothing is asked that only the operator at the screen could answer.
+    void neueScheibeAction(bool auswerten = true, bool fern = false);
     // The evaluation itself; throws what fails (see neueScheibeAction).
     void ScheibeAuswerten(const QString& bilddatei = {});
     // "&archivieren"; a failure shows its error box.

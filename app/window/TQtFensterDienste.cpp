@@ -72,6 +72,11 @@ bool TQtFensterDienste::Nachfrage(std::string_view text)
     return Warnfrage(Q(text), QStringLiteral("Nachfrage"));
 }
 
+bool TQtFensterDienste::VerwerfenBestaetigen(std::string_view frage)
+{
+    return FrageVorgabeNein(Q(frage));
+}
+
 std::string TQtFensterDienste::DateiWaehlen(std::string_view titel, std::string_view ordner, std::string_view filter)
 {
     return DateiOeffnen(Q(titel), Q(ordner), Q(filter)).toStdString();
@@ -102,6 +107,15 @@ bool TQtFensterDienste::Frage(const QString& text, const QString& titel)
     return QMessageBox::question(
                m_Eltern, titel.isEmpty() ? QStringLiteral("RIQ") : titel, text, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
+}
+
+bool TQtFensterDienste::FrageVorgabeNein(const QString& text, const QString& titel)
+{
+    QMessageBox box(QMessageBox::Question, titel.isEmpty() ? QStringLiteral("RIQ") : titel, text,
+        QMessageBox::Yes | QMessageBox::No, m_Eltern);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 bool TQtFensterDienste::Warnfrage(const QString& text, const QString& titel)

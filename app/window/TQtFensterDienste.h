@@ -37,6 +37,8 @@ public:
     bool JaNeinFrage(std::string_view text) override;
     // Warnfrage titled "Nachfrage".
     bool Nachfrage(std::string_view text) override;
+    // FrageVorgabeNein.
+    bool VerwerfenBestaetigen(std::string_view frage) override;
     std::string DateiWaehlen(std::string_view titel, std::string_view ordner, std::string_view filter) override;
     // False without an archive entry dialog.
     bool ArchivEintragErfragen(std::string& bemerkung, Zeitpunkt& datum) override;
@@ -50,6 +52,9 @@ public:
     virtual void Fehler(const QString& text);
     // A Yes/No question; true for Yes. titel empty: the application's name.
     virtual bool Frage(const QString& text, const QString& titel = {});
+    // A Yes/No question whose default button (Enter, Escape) is No: before something is
+    // lost. True for Yes.
+    virtual bool FrageVorgabeNein(const QString& text, const QString& titel = {});
     // A warning-styled Yes/No question kept on top of every window (the pass questions).
     virtual bool Warnfrage(const QString& text, const QString& titel);
     // A one-line text input (titel, prompt, pre-set text); nothing when cancelled.

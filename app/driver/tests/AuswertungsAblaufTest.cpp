@@ -54,12 +54,25 @@ public:
         datum = {};
         return true;
     }
+    // The window's question before something unarchived goes; kept apart from the other
+    // texts, answered from its own list (none left: go on, as without a window).
+    bool VerwerfenBestaetigen(std::string_view text) override
+    {
+        verwerfenFragen.emplace_back(text);
+        if (verwerfen.empty())
+            return true;
+        const bool ja = verwerfen.front();
+        verwerfen.pop_front();
+        return ja;
+    }
 
     std::vector<std::string> texte;
     std::deque<bool> antworten;
     std::vector<std::string> dialogOrdner;
     std::string datei;
     std::string bemerkung = "Training";
+    std::vector<std::string> verwerfenFragen;
+    std::deque<bool> verwerfen;
 };
 
 struct Anzeige : IAuswertungsAnzeige {
@@ -393,6 +406,108 @@ TEST_F(Ablauf, MatchCardsAreArchivedUnderTheRemarkOfTheirOriginalScan)
         EXPECT_GT(bild.bitmap.width(), 500);
     }
     EXPECT_EQ(daten.ArchivCBTable.RecordCount(), 3u);
+}
+
+// The question before an evaluated card goes, and when it is not asked.
+TEST_F(Ablauf, AnUnarchivedCardGoesOnlyWhenTheOperatorSaysSo)
+{
+    const std::string frage = "Die Scheibe ist nicht archiviert. Trotzdem verwerfen ?";
+    aufbauen(4);
+    TDataModule1 daten;
+    ablauf->SetDaten(&daten, false);
+    dienste.datei = karte(4);
+    ablauf->NeueScheibeAusfuehren(true);
+    ASSERT_EQ(streifen.Items(0)->Schuesse().Count(), 4);
+    EXPECT_TRUE(dienste.verwerfenFragen.empty()) << "nothing was there to lose";
+
+    // No: the card stays on show, nothing is evaluated.
+    dienste.verwerfen = { false };
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(dienste.verwerfenFragen, std::vector<std::string> { frage });
+    EXPECT_EQ(schritt.aufrufe, 1);
+    EXPECT_EQ(streifen.Items(0)->Schuesse().Count(), 4);
+    EXPECT_EQ(ablauf->AktuelleScheibe(), streifen.Items(0));
+    EXPECT_TRUE(dienste.texte.empty());
+
+    // A picture that cannot be read costs nothing: reported, the card stays, nobody is asked.
+    const auto kaputt = ordner.pfad() / "kaputt.bmp";
+    std::ofstream(kaputt) << "kein Bild";
+    dienste.datei = kaputt.string();
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(dienste.verwerfenFragen.size(), 1u);
+    ASSERT_EQ(dienste.texte.size(), 1u);
+    EXPECT_TRUE(dienste.texte[0].starts_with("Fehler:"));
+    EXPECT_EQ(streifen.Items(0)->Schuesse().Count(), 4);
+    EXPECT_EQ(ablauf->AktuelleScheibe(), streifen.Items(0));
+
+    // An archived card goes without a question.
+    ablauf->Archivieren();
+    ASSERT_GT(streifen.Items(0)->OID(), 0);
+    dienste.datei = karte(4);
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(dienste.verwerfenFragen.size(), 1u);
+    EXPECT_EQ(schritt.aufrufe, 2);
+
+    // Yes: the card goes and the next one is evaluated.
+    dienste.verwerfen = { true };
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(dienste.verwerfenFragen.size(), 2u);
+    EXPECT_EQ(schritt.aufrufe, 3);
+    EXPECT_EQ(streifen.Items(0)->OID(), 0);
+
+    // A batch line never asks.
+    ablauf->BatchzeileAusfuehren("file=" + karte(4) + ",comand=interpret,typ=LP,schuss=4");
+    EXPECT_EQ(dienste.verwerfenFragen.size(), 2u);
+    EXPECT_EQ(schritt.aufrufe, 4);
+}
+
+// A finished pass that was never archived is offered to the archive before it starts afresh;
+// cards that went into the pass are no loss when the next picture comes.
+TEST_F(Ablauf, AFinishedPassIsOfferedToTheArchiveBeforeItIsRestarted)
+{
+    aufbauen(10);
+    TDataModule1 daten;
+    ablauf->SetDaten(&daten, false);
+    TDurchgang durchgang;
+    ablauf->SetDurchgang(&durchgang);
+    ablauf->SetProgrammodus(TAuswertungsAblauf::Durchgang);
+    dienste.datei = karte(10);
+    for (int i = 0; i < 3; ++i)
+        ablauf->NeueScheibeAusfuehren(true);
+    ASSERT_TRUE(durchgang.Vollendet());
+    EXPECT_TRUE(dienste.verwerfenFragen.empty()) << "every card is in the pass";
+
+    // Restart yes, archive no, drop no: the pass stays.
+    dienste.antworten = { true, false };
+    dienste.verwerfen = { false };
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(dienste.verwerfenFragen, std::vector<std::string> { "Der Durchgang ist nicht archiviert. Trotzdem verwerfen ?" });
+    ASSERT_GE(dienste.texte.size(), 2u);
+    EXPECT_EQ(dienste.texte[dienste.texte.size() - 2], "Frage:Durchgang bereits vollendet !\nNeu starten ?");
+    EXPECT_EQ(dienste.texte.back(), "Frage:Der Durchgang ist nicht archiviert.\nVor dem Neustart archivieren ?");
+    EXPECT_EQ(durchgang.ScheibenIst(), 3);
+    EXPECT_EQ(schritt.aufrufe, 3);
+
+    // Restart yes, archive yes: the three cards are stored, the new pass begins with this card.
+    dienste.antworten = { true, true };
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(daten.ArchivCBTable.RecordCount(), 3u);
+    EXPECT_EQ(durchgang.ScheibenIst(), 1);
+    EXPECT_EQ(schritt.aufrufe, 4);
+
+    // A pass whose cards were each archived restarts without the offer.
+    for (int i = 0; i < 2; ++i) {
+        ablauf->Archivieren();
+        ablauf->NeueScheibeAusfuehren(true);
+    }
+    ablauf->Archivieren();
+    ASSERT_TRUE(durchgang.Vollendet());
+    const size_t fragen = dienste.texte.size();
+    dienste.antworten = { true };
+    ablauf->NeueScheibeAusfuehren(true);
+    EXPECT_EQ(dienste.texte.size(), fragen + 1) << dienste.texte.back();
+    EXPECT_EQ(durchgang.ScheibenIst(), 1);
+    EXPECT_EQ(daten.ArchivCBTable.RecordCount(), 6u);
 }
 
 namespace {

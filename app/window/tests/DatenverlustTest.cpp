@@ -120,6 +120,53 @@ TEST_F(Datenverlust, AnotherTypeOfCardIsRefusedByTheSeriesButtonAndThePassStays)
         "Nur Scheiben eines Typs möglich !");
 }
 
+TEST_F(Datenverlust, TheNextPictureAsksBeforeAnUnarchivedCardGoesAndARemoteCommandDoesNot)
+{
+    const QString frage = "Die Scheibe ist nicht archiviert. Trotzdem verwerfen ?";
+    einstellen(5, false);
+    auswerten(5);
+    TZielStreifen& streifen = form->Streifen();
+    ASSERT_EQ(streifen.Items(0)->Schuesse().Count(), 5);
+    ASSERT_TRUE(dienste->von("Frage").empty());
+
+    // No, the default: the card stays on show.
+    auswerten(5, 6);
+    ASSERT_EQ(dienste->von("Frage"), std::vector<QString> { frage });
+    EXPECT_EQ(form->AktuelleScheibe(), streifen.Items(0));
+    EXPECT_EQ(streifen.Items(0)->Schuesse().Count(), 5);
+
+    // Yes: the next card is evaluated.
+    dienste->antworten = { true };
+    auswerten(5, 6);
+    EXPECT_EQ(dienste->von("Frage").size(), 2u);
+    EXPECT_EQ(streifen.Items(0)->Schuesse().Count(), 5);
+
+    // A remote command asks nothing: nobody at its client could answer.
+    form->SetVorgabedatei(QString::fromStdString(karte(5).string()));
+    form->Fernsteuerung().NeueScheibe();
+    EXPECT_EQ(dienste->von("Frage").size(), 2u);
+    EXPECT_EQ(form->AntwortCode(), 100);
+    EXPECT_TRUE(dienste->von("Fehler").empty()) << dienste->von("Fehler").front().toStdString();
+}
+
+// The question before a loss has No as its default answer: Enter keeps the card.
+TEST(DatenverlustFrage, EnterAnswersNo)
+{
+    TQtFensterDienste dienste;
+    bool vorgabeNein = false;
+    QTimer zeit;
+    zeit.setSingleShot(true);
+    QObject::connect(&zeit, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        vorgabeNein = box->defaultButton() == box->button(QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    zeit.start(0);
+    EXPECT_FALSE(dienste.VerwerfenBestaetigen("Die Scheibe ist nicht archiviert. Trotzdem verwerfen ?"));
+    EXPECT_TRUE(vorgabeNein);
+}
+
 namespace {
 
 // A league match of one shooter per team in the window, set up for LP cards of five shots.

@@ -39,6 +39,7 @@ public:
         return naechste(antworten, false);
     }
     bool Warnfrage(const QString& text, const QString& titel) override { return Frage(text, titel); }
+    bool FrageVorgabeNein(const QString& text, const QString& titel) override { return Frage(text, titel); }
     std::optional<QString> Eingabe(const QString& titel, const QString& prompt, const QString&) override
     {
         texte.push_back("Eingabe:" + titel + "|" + prompt);
