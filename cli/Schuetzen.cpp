@@ -17,7 +17,8 @@ const char* const schuetzenAufruf
       "      listet die Schützen, deren Felder mit den Texten beginnen, nach Namen geordnet\n"
       "  riqcli schuetzen --import DATEI [--trennzeichen ';'|','|tab|'.'] [--bemerkung TEXT] Schuetze.dbf\n"
       "  riqcli schuetzen --export DATEI [--trennzeichen ';'|','|tab|'.'] Schuetze.dbf\n"
-      "      liest eine Mitgliederliste ein (jede Zeile ein neuer Schütze) oder schreibt alle\n"
+      "      liest eine Mitgliederliste ein (jede Zeile mit einer Nummer vorne ein neuer Schütze,\n"
+      "      außer er steht mit Vorname, Name und Verein schon im Register) oder schreibt alle\n"
       "      Schützen hinaus (Vorgabe ';'); fehlende Tabellen (Schuetze.dbf beim Import,\n"
       "      Scheiben.dbf immer) legt riqcli im Ordner der Tabelle an\n";
 

@@ -5,17 +5,20 @@
 #include "TDataModule1.h"
 #include "TDbfTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <set>
 #include <stdexcept>
 #include <system_error>
+#include <tuple>
 
 namespace riq {
 
 namespace {
 
-// Blanks and control characters: what the splitting skips between items and what the export
-// quotes.
+// Blanks and control characters: what the export quotes, so that an item comes back whole
+// whatever the program that reads it trims or splits at.
 bool leerOderSteuer(char c)
 {
     return static_cast<unsigned char>(c) <= ' ';
@@ -162,6 +165,15 @@ std::string sichtbar(std::string_view zeile)
     return text;
 }
 
+// The shooter as the protocol names him: "Eva Amüller (SV Grünwald)".
+std::string beschreibung(const TSchuetze& schuetze)
+{
+    const std::string name = schuetze.FullName();
+    if (schuetze.Verein().empty())
+        return name;
+    return name.empty() ? schuetze.Verein() : name + " (" + schuetze.Verein() + ")";
+}
+
 } // namespace
 
 bool TSuchKriterien::Leer() const
@@ -274,17 +286,19 @@ std::string CsvZeile(const std::vector<std::string>& items, char trenner)
 
 std::vector<std::string> CsvZerlegen(std::string_view zeile, char trenner)
 {
-    // The tabulator is a control character; as the separator it must still separate, or an
-    // empty item (a shooter without first name) would vanish and shift the rest.
-    const auto ueberspringen = [trenner](char c) { return leerOderSteuer(c) && c != trenner; };
+    // Blanks around an item: spaces, tabulators where they do not separate, and the end mark
+    // of old DOS text files that may stand after the last item.
+    const auto blank = [trenner](char c) { return (c == ' ' || c == '\t' || c == '\x1A') && c != trenner; };
     std::vector<std::string> items;
+    if (std::all_of(zeile.begin(), zeile.end(), blank))
+        return items;
     std::size_t p = 0;
     const std::size_t n = zeile.size();
-    while (p < n && ueberspringen(zeile[p]))
-        ++p;
-    while (p < n) {
+    while (true) {
+        while (p < n && blank(zeile[p]))
+            ++p;
         std::string item;
-        if (zeile[p] == '"') {
+        if (p < n && zeile[p] == '"') {
             ++p;
             while (p < n) {
                 if (zeile[p] == '"') {
@@ -298,22 +312,20 @@ std::vector<std::string> CsvZerlegen(std::string_view zeile, char trenner)
                 }
                 item += zeile[p++];
             }
-        } else {
-            const std::size_t anfang = p;
-            while (p < n && !leerOderSteuer(zeile[p]) && zeile[p] != trenner)
-                ++p;
-            item.assign(zeile.substr(anfang, p - anfang));
         }
+        // Unquoted text, or text after a closing quote (which a spreadsheet keeps), runs to the
+        // separator; its trailing blanks go, blanks inside quotes stay.
+        const std::size_t anfang = p;
+        while (p < n && zeile[p] != trenner)
+            ++p;
+        std::size_t ende = p;
+        while (ende > anfang && blank(zeile[ende - 1]))
+            --ende;
+        item.append(zeile.substr(anfang, ende - anfang));
         items.push_back(std::move(item));
-        while (p < n && ueberspringen(zeile[p]))
-            ++p;
-        if (p < n && zeile[p] == trenner) {
-            ++p;
-            if (p == n)
-                items.emplace_back();
-            while (p < n && ueberspringen(zeile[p]))
-                ++p;
-        }
+        if (p >= n)
+            break;
+        ++p; // the separator: one that ends the line adds an empty last item
     }
     return items;
 }
@@ -370,6 +382,12 @@ int CsvImportieren(TDataModule1& daten, const std::filesystem::path& datei, char
     if (text.empty())
         schreibe("*** Error:" + datei.string() + " ist leer.");
 
+    // A list read twice, or a member entered by hand before, must not stand twice in the
+    // register: it already holds these first names, names and clubs, and each one added joins.
+    std::set<std::tuple<std::string, std::string, std::string>> vorhanden;
+    for (const auto& s : SchuetzenSuchen(daten, {}))
+        vorhanden.emplace(s->Vorname(), s->Name(), s->Verein());
+
     int neu = 0;
     for (const std::string_view zeile : zeilen(text)) {
         schreibe("Import:" + sichtbar(zeile));
@@ -377,8 +395,13 @@ int CsvImportieren(TDataModule1& daten, const std::filesystem::path& datei, char
             if (steuerzeichenIn(zeile))
                 throw std::runtime_error("Die Zeile enthält Steuerzeichen und wird übergangen.");
             const auto items = CsvZerlegen(zeile, trenner);
-            if (items.empty() || !nichtNegativeZahl(items[0]))
+            if (items.empty()) // a blank line holds nobody
                 continue;
+            if (!nichtNegativeZahl(items[0])) {
+                // the header line, a title row, a member without number: the operator may look
+                schreibe("übergangen: Die Zeile beginnt nicht mit einer Nummer.");
+                continue;
+            }
             if (items.size() < 4)
                 throw std::runtime_error("Die Zeile hat " + std::to_string(items.size())
                     + " Einträge, gebraucht werden Nummer, Vorname, Name und Verein.");
@@ -389,8 +412,17 @@ int CsvImportieren(TDataModule1& daten, const std::filesystem::path& datei, char
             // the common remark alone makes nobody a shooter
             if (schuetze.IsEmpty())
                 throw std::runtime_error("Keine Daten !");
+            if (!vorhanden.emplace(items[1], items[2], items[3]).second) {
+                schreibe("übergangen: " + beschreibung(schuetze) + " steht schon im Register.");
+                continue;
+            }
             schuetze.SetBem1(bemerkung);
-            schuetze.Save(daten.SchuetzeCBTable);
+            try {
+                schuetze.Save(daten.SchuetzeCBTable);
+            } catch (...) {
+                vorhanden.erase({ items[1], items[2], items[3] });
+                throw;
+            }
             ++neu;
         } catch (const std::exception& e) {
             schreibe(std::string("*** Error:") + e.what());

@@ -54,11 +54,12 @@ char TrennzeichenZeichen(TTrennzeichen art);
 // One line of items: an item with a blank, a control character, a double quote or the
 // separator is enclosed in double quotes with inner quotes doubled. No line end.
 std::string CsvZeile(const std::vector<std::string>& items, char trenner);
-// The items of one line: leading blanks and control characters skipped; a quoted item runs to
-// its closing quote (a doubled quote is one quote); any other item ends at the separator or
-// at the first blank or control character; blanks and control characters after an item are
-// skipped; a separator that ends the line adds an empty last item. The separator is never
-// skipped as a control character, so with the tabulator empty items keep their place.
+// The items of one line as spreadsheets write them (RFC 4180, quotes only where needed): only
+// the separator separates, so "SV Grünwald" stays one item; an item that starts with a double
+// quote runs to its closing quote (a doubled quote is one quote, the separator inside is
+// text), and text after the closing quote is kept; blanks (spaces, tabulators that do not
+// separate) around an item are trimmed, blanks inside quotes stay; a separator that ends the
+// line adds an empty last item. A line of blanks has no items.
 std::vector<std::string> CsvZerlegen(std::string_view zeile, char trenner);
 
 // Writes the shooters into the file (deleted first; missing folders created): the header line
@@ -69,15 +70,20 @@ void CsvExportieren(const std::filesystem::path& datei, const std::vector<const 
 
 // Reads a member list and stores every line whose first item is a non-negative integer as a
 // new shooter (first name item 2, surname item 3, club item 4, first remark `bemerkung`,
-// second remark empty; the number itself is not used). Each step goes to `protokoll` as the
-// dialog shows it: "start import:" + file, "Import:" + line for every line, "*** Error:" +
-// message for a line that fails (fewer than four items, ...; the import goes on), and
-// "Import beendet." at the end. The file is read as UTF-8 (with or without a byte-order mark)
-// or, where it is not valid UTF-8, as Windows-1252. A line whose first name, surname and club
-// are all blank fails with "Keine Daten !", a line holding control characters (other than the
-// tabulator) fails too; an empty file, and a file that is no text (zero bytes, UTF-16), give
-// one "*** Error:" line and add nothing. Throws std::runtime_error file + " existiert nich !"
-// for a missing file. Returns the number of shooters added.
+// second remark empty; the number itself is not used), unless a shooter with the same first
+// name, name and club is in the register already (or came in on an earlier line). Each step
+// goes to `protokoll` as the dialog shows it: "start import:" + file, "Import:" + line for
+// every line, "übergangen: Die Zeile beginnt nicht mit einer Nummer." after a line that holds
+// no shooter (the header line too; a blank line says nothing more), "übergangen: " + first
+// name, name and club + " steht schon im Register." after a shooter already there,
+// "*** Error:" + message for a line that fails (fewer than four items, ...; the import goes
+// on), and "Import beendet." at the end. The file is read as UTF-8 (with or without a
+// byte-order mark) or, where it is not valid UTF-8, as Windows-1252. A line whose first name,
+// surname and club are all blank fails with "Keine Daten !", a line holding control
+// characters (other than the tabulator) fails too; an empty file, and a file that is no text
+// (zero bytes, UTF-16), give one "*** Error:" line and add nothing. Throws std::runtime_error file + " existiert nich !"
+// for a missing file, EDbfError when the register cannot be read. Returns the number of
+// shooters added.
 int CsvImportieren(TDataModule1& daten, const std::filesystem::path& datei, char trenner, const std::string& bemerkung,
     const std::function<void(const std::string&)>& protokoll);
 

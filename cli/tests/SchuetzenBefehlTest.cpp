@@ -131,10 +131,11 @@ TEST_F(SchuetzenBefehl, ExportsAndImportsMemberListsUnderEitherLocale)
             locale);
         ASSERT_EQ(lauf.status, 0) << lauf.ausgabe;
         const auto zeilen = lauf.zeilen();
-        ASSERT_EQ(zeilen.size(), 6u) << lauf.ausgabe;
+        ASSERT_EQ(zeilen.size(), 7u) << lauf.ausgabe;
         EXPECT_EQ(zeilen[0], "start import:aus/" + name + ".csv");
-        EXPECT_EQ(zeilen[4], "Import beendet.");
-        EXPECT_EQ(zeilen[5], "2 Schützen importiert.");
+        EXPECT_EQ(zeilen[2], "übergangen: Die Zeile beginnt nicht mit einer Nummer."); // the header
+        EXPECT_EQ(zeilen[5], "Import beendet.");
+        EXPECT_EQ(zeilen[6], "2 Schützen importiert.");
 
         lauf = riqcli({ "--json", name + "/Schuetze.dbf" }, locale);
         EXPECT_EQ(werte(lauf.ausgabe, "name"), (Liste { "Müller; Meier", "O'Brien" })) << name;
@@ -144,11 +145,15 @@ TEST_F(SchuetzenBefehl, ExportsAndImportsMemberListsUnderEitherLocale)
         EXPECT_EQ(werte(lauf.ausgabe, "bem1"), (Liste { "Liste 2024", "Liste 2024" }));
         EXPECT_TRUE(std::filesystem::exists(ordner / name / "Scheiben.dbf"));
     }
-    // importing an export adds every line again as a new shooter
+    // importing an export into its own register doubles nobody, and says so; that is no failure
     auto lauf = riqcli({ "--import", "aus/liste-;-C.csv", "daten/Schuetze.dbf" });
     EXPECT_EQ(lauf.status, 0);
+    EXPECT_NE(lauf.ausgabe.find("übergangen: O'Brien (Dr. Weiß e.V.) steht schon im Register."),
+        std::string::npos)
+        << lauf.ausgabe;
+    EXPECT_NE(lauf.ausgabe.find("0 Schützen importiert."), std::string::npos);
     lauf = riqcli({ "--json", "daten/Schuetze.dbf" });
-    EXPECT_EQ(werte(lauf.ausgabe, "oid"), (Liste { "1", "3", "2", "4" }));
+    EXPECT_EQ(werte(lauf.ausgabe, "oid"), (Liste { "1", "2" }));
 }
 
 TEST_F(SchuetzenBefehl, FailuresGiveOneAndWrongCallsTwo)

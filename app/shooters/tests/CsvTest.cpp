@@ -50,10 +50,19 @@ TEST(CsvZeile, SplittingFollowsTheImportRules)
         Items items;
     };
     const Fall faelle[] = {
-        // an unquoted blank ends the item: the first name splits and everything shifts
-        { "5;Anna Maria;Müller;SV", ';', { "5", "Anna", "Maria", "Müller", "SV" } },
+        // only the separator separates: spreadsheets quote a blank nowhere
+        { "5;Eva;Amüller;SV Grünwald;x", ';', { "5", "Eva", "Amüller", "SV Grünwald", "x" } },
+        { "5;Anna Maria;Müller;SV", ';', { "5", "Anna Maria", "Müller", "SV" } },
         { "5;\"Anna Maria\";Müller;SV", ';', { "5", "Anna Maria", "Müller", "SV" } },
+        // blanks around an item go, blanks inside quotes stay
+        { "  5 ;  Anna Maria \t; Müller ;SV  ", ';', { "5", "Anna Maria", "Müller", "SV" } },
         { "  5 ; \"a \"\"b\"\" c\" ;x", ';', { "5", "a \"b\" c", "x" } },
+        { "5;\" Anna \";x", ';', { "5", " Anna ", "x" } },
+        // a quote inside an unquoted item is a character; text after a closing quote is kept
+        { "5;O\"Brien;x", ';', { "5", "O\"Brien", "x" } },
+        { "5;\"SV;1\" Tell;x", ';', { "5", "SV;1 Tell", "x" } },
+        { "5,Anna Maria,Müller;Meier,SV", ',', { "5", "Anna Maria", "Müller;Meier", "SV" } },
+        { "5\tAnna Maria\t\tSV Tell", '\t', { "5", "Anna Maria", "", "SV Tell" } },
         { "5;;Müller;", ';', { "5", "", "Müller", "" } },
         { ";x", ';', { "", "x" } },
         { "5,a;b,c", ',', { "5", "a;b", "c" } },
@@ -127,25 +136,30 @@ TEST_P(CsvDatei, ExportAndImportKeepEveryName)
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 4);
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\r'), 4);
 
-    // importing the export adds every shooter again, with new OIDs
+    // importing the export into the same register doubles nobody
+    EXPECT_EQ(importiere(datei, t, "Liste 2024"), 0);
+    EXPECT_EQ(zeilenMit("steht schon im Register."), 3u);
+    EXPECT_EQ(SchuetzenSuchen(daten, {}).size(), 3u);
+
+    // with the register emptied it brings every shooter back
+    for (const auto& s : vorher)
+        SchuetzeLoeschen(daten, s->OID());
+    protokoll.clear();
     EXPECT_EQ(importiere(datei, t, "Liste 2024"), 3);
     EXPECT_EQ(zeilenMit("*** Error:"), 0u);
     EXPECT_EQ(protokoll.front(), "start import:" + datei.string());
     EXPECT_EQ(protokoll.back(), "Import beendet.");
     EXPECT_EQ(zeilenMit("Import:"), 4u);
     const auto nachher = SchuetzenSuchen(daten, {});
-    ASSERT_EQ(nachher.size(), 6u);
+    ASSERT_EQ(nachher.size(), 3u);
     for (std::size_t i = 0; i < vorher.size(); ++i) {
         const TSchuetze& alt = *vorher[i];
-        const TSchuetze& a = *nachher[2 * i];
-        const TSchuetze& b = *nachher[2 * i + 1];
-        const TSchuetze& kopie = a.OID() > 3 ? a : b;
+        const TSchuetze& kopie = *nachher[i];
         EXPECT_EQ(kopie.Name(), alt.Name());
         EXPECT_EQ(kopie.Vorname(), alt.Vorname());
         EXPECT_EQ(kopie.Verein(), alt.Verein());
         EXPECT_EQ(kopie.Bem1(), "Liste 2024");
         EXPECT_EQ(kopie.Bem2(), "");
-        EXPECT_GT(kopie.OID(), 3);
     }
 }
 
@@ -170,26 +184,59 @@ TEST_F(Import, ReadsUtf8WithOrWithoutMarkAndWindows1252)
             "1;Jürgen;Müller;SV-Grün\r\n" },
         { "cp1252.csv", "1;J\xFCrgen;M\xFCller;SV-Gr\xFCn\r\n" },
     };
+    // the same member each time: read alike, he is in the register once
+    int neu = 0;
     for (const auto& [name, inhalt] : dateien) {
         test::writeFile(ordner / name, inhalt);
-        EXPECT_EQ(importiere(ordner / name), 1) << name;
+        neu += importiere(ordner / name);
     }
-    const auto alle = SchuetzenSuchen(daten, {});
-    ASSERT_EQ(alle.size(), 3u);
-    for (const auto& s : alle)
-        EXPECT_EQ(s->FullName() + " / " + s->Verein(), "Jürgen Müller / SV-Grün") << s->OID();
-}
-
-TEST_F(Import, AnUnquotedBlankShiftsTheItemsAsTheLineSays)
-{
-    test::writeFile(ordner / "liste.csv", "oid;SVorname;SName;Verein;SBem1\r\n5;Anna Maria;Müller;SV\r\n");
-    EXPECT_EQ(importiere(ordner / "liste.csv"), 1);
+    EXPECT_EQ(neu, 1);
+    EXPECT_EQ(zeilenMit("übergangen: Jürgen Müller (SV-Grün) steht schon im Register."), 2u);
     const auto alle = SchuetzenSuchen(daten, {});
     ASSERT_EQ(alle.size(), 1u);
-    EXPECT_EQ(alle[0]->Vorname(), "Anna");
-    EXPECT_EQ(alle[0]->Name(), "Maria");
-    EXPECT_EQ(alle[0]->Verein(), "Müller");
-    EXPECT_EQ(alle[0]->OID(), 1); // the number in the file is not used
+    EXPECT_EQ(alle[0]->FullName() + " / " + alle[0]->Verein(), "Jürgen Müller / SV-Grün");
+}
+
+TEST_F(Import, ASpreadsheetsListKeepsItsBlanksAndSaysWhatItPassesOver)
+{
+    neu("Adler", "Anna", "SV Grünwald");
+    test::writeFile(ordner / "liste.csv",
+        "Mitglieder SV Grünwald\r\n"
+        "Nr;Vorname;Name;Verein;Bemerkung\r\n"
+        "5;Eva;Amüller;SV Grünwald;x\r\n"
+        "\r\n"
+        "6; Anna Maria ;Müller;SV Grünwald\r\n"
+        "7;Anna;Adler;SV Grünwald\r\n"
+        "8;Eva;Amüller;SV Grünwald\r\n"
+        "9;Eva;Amüller;SG Hubertus\r\n");
+    EXPECT_EQ(importiere(ordner / "liste.csv"), 3);
+    const auto alle = SchuetzenSuchen(daten, {});
+    std::vector<std::string> register_;
+    for (const auto& s : alle)
+        register_.push_back(s->Vorname() + "|" + s->Name() + "|" + s->Verein() + "|" + s->Bem1());
+    EXPECT_EQ(register_,
+        (Items { "Anna|Adler|SV Grünwald|", "Eva|Amüller|SV Grünwald|Import", "Eva|Amüller|SG Hubertus|Import",
+            "Anna Maria|Müller|SV Grünwald|Import" }));
+    EXPECT_EQ(alle[1]->OID(), 2); // the number in the file is not used
+
+    // Every line is named, and after each one that adds nobody the protocol says why.
+    const Items erwartet = {
+        "start import:" + (ordner / "liste.csv").string(),
+        "Import:Mitglieder SV Grünwald",
+        "übergangen: Die Zeile beginnt nicht mit einer Nummer.",
+        "Import:Nr;Vorname;Name;Verein;Bemerkung",
+        "übergangen: Die Zeile beginnt nicht mit einer Nummer.",
+        "Import:5;Eva;Amüller;SV Grünwald;x",
+        "Import:",
+        "Import:6; Anna Maria ;Müller;SV Grünwald",
+        "Import:7;Anna;Adler;SV Grünwald",
+        "übergangen: Anna Adler (SV Grünwald) steht schon im Register.",
+        "Import:8;Eva;Amüller;SV Grünwald",
+        "übergangen: Eva Amüller (SV Grünwald) steht schon im Register.",
+        "Import:9;Eva;Amüller;SG Hubertus",
+        "Import beendet.",
+    };
+    EXPECT_EQ(protokoll, erwartet);
 }
 
 TEST_F(Import, BadFilesAndLinesAreReportedAndAddNothingBroken)

@@ -227,10 +227,19 @@ TEST_F(SchuetzeFormTest, AMemberListGoesOutAndComesBackThroughTheCsvPage)
     EXPECT_EQ(dienste.von("Hinweis").back(), "Export beendet.");
     EXPECT_TRUE(form.SchuetzenExportBitBtn->isEnabled());
 
+    // Read back into the same register, the list doubles nobody and the protocol says so.
     form.ImportBemerkungLabeledEdit->setText("Import 2026");
     form.SchuetzeImportBitBtnClick();
+    EXPECT_TRUE(form.CSVProtokollMemo->toPlainText().contains(
+        "übergangen: Anna Maria Müller (SV \"Tell\"; 1920) steht schon im Register."));
+    ASSERT_EQ(form.Anzahl(), 2);
+
+    // Into an emptied register every name comes back whole.
+    for (int i = 0; i < 2; ++i)
+        SchuetzeLoeschen(daten, form.Schuetze(i)->OID());
+    form.SchuetzeImportBitBtnClick();
     EXPECT_TRUE(form.CSVProtokollMemo->toPlainText().contains("Import beendet."));
-    ASSERT_EQ(form.Anzahl(), 4) << "an import adds every line as a new shooter";
+    ASSERT_EQ(form.Anzahl(), 2);
     int wieder = 0;
     for (int i = 0; i < form.Anzahl(); ++i) {
         const TSchuetze& s = *form.Schuetze(i);
@@ -251,7 +260,7 @@ TEST_F(SchuetzeFormTest, AMemberListGoesOutAndComesBackThroughTheCsvPage)
     form.ImportExportLabeledEdit->setText(datei + ".fehlt");
     form.SchuetzeImportBitBtnClick();
     EXPECT_EQ(dienste.von("Hinweis").back(), "Importdatei:" + datei + ".fehlt existiert nicht !");
-    EXPECT_EQ(form.Anzahl(), 4);
+    EXPECT_EQ(form.Anzahl(), 2);
 }
 
 TEST_F(SchuetzeFormTest, AnEmptyRegisterOpensForANewShooterAndTypingBeginsOne)
