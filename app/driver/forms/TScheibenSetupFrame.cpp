@@ -26,7 +26,7 @@ TScheibenSetupFrame::TScheibenSetupFrame(QWidget* parent)
     EinzelscheibeLabel = new QLabel("Einzelscheibe", this);
     RingauswertungComboBox = new QComboBox(this);
     RingauswertungComboBox->setObjectName("RingauswertungComboBox");
-    RingauswertungComboBox->addItems({ "ganze Ringe", "zentel Ringe" });
+    RingauswertungComboBox->addItems({ "ganze Ringe", "zehntel Ringe" });
     NachmessenCheckBox = new QCheckBox("Treffer nachmessen", this);
     NachmessenCheckBox->setObjectName("NachmessenCheckBox");
     NachmessenCheckBox->setToolTip("jede Auswertung übernimmt die nachgemessenen Trefferwerte");

@@ -40,7 +40,7 @@ public:
     // Fills "Scheibentyp" with the module names.
     void SetTypen(const std::vector<std::string>& namen);
     // Shows the sheet's settings: type by code (1, 2, 5; no selection for another code), ring
-    // mode (0 tenths → "zentel Ringe", 1 → "ganze Ringe"), shots per card.
+    // mode (0 tenths → "zehntel Ringe", 1 → "ganze Ringe"), shots per card.
     void ZeigeEinstellungen(int typ, int ringAuswertung, int schussProScheibe);
     // Shows "Scheiben pro scan" for a sheet of several cards, else the label "Einzelscheibe".
     void SetMehrereScheiben(bool mehrere);

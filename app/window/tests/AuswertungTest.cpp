@@ -300,7 +300,7 @@ TEST(Einstellungen, EditingLocksTheEvaluationUntilSavedOrAbandoned)
     EXPECT_TRUE(rahmen.Bearbeiten());
 
     rahmen.SSCEdit->setValue(5);
-    rahmen.RingauswertungComboBox->setCurrentText("zentel Ringe");
+    rahmen.RingauswertungComboBox->setCurrentText("zehntel Ringe");
     form.DatenquelleSeite().ScheibenEinstellungButtonClick();
     EXPECT_FALSE(rahmen.Bearbeiten());
     EXPECT_EQ(form.Streifen().Einstellungen().SchussProScheibe, 5);
