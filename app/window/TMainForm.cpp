@@ -821,8 +821,10 @@ void TMainForm::Einstellungen1Click()
     // A new length frees the series with their cards: none of them may stay on show.
     m_Ablauf->DurchgangsScheibeVerlassen();
     TSerieneinstellungForm dialog(*m_Durchgang, *m_Dienste, this);
-    if (m_Dienste->DialogAusfuehren(dialog))
+    if (m_Dienste->DialogAusfuehren(dialog)) {
         m_Durchgangstyp = dialog.Durchgangstyp();
+        m_Datenquelle->SchussProDurchgangZeigen(m_Durchgang->SchussProDurchgang());
+    }
 }
 
 void TMainForm::Einzelscheibenausdruck1Click()
@@ -1054,6 +1056,7 @@ void TMainForm::SchussProDurchgangSetzen(int schuss)
         m_Durchgang->SetzeSchussProDurchgang(schuss);
     }
     m_Durchgangstyp = schuss == 30 ? 0 : 1;
+    m_Datenquelle->SchussProDurchgangZeigen(schuss);
     // A running match keeps the length it started with.
     if (m_WettkampfSeite && !m_WettkampfSeite->Laeuft())
         m_WettkampfSeite->SetSchussZahl(schuss);

@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace riq {
 
 // The page's ear at its settings frame: the frame holds it weakly, so it drops out with the page.
@@ -107,18 +109,31 @@ TDatenquelleSeite::TDatenquelleSeite(TModulListe& module, TQtFensterDienste& die
     Schuss30Button = Knopf("30 Schuss", modus, "Schuss30Button");
     Schuss40Button = Knopf("40 Schuss", modus, "Schuss40Button");
     modusLayout->addWidget(ModusLabel);
+    // The active mode and pass length stay pressed; 30/40 wait for a mode that has passes.
     for (QPushButton* k : { FreiButton, DurchgangButton, WettkampfButton, Schuss30Button, Schuss40Button }) {
-        k->setEnabled(false);
+        k->setCheckable(true);
         modusLayout->addWidget(k);
     }
-    connect(FreiButton, &QPushButton::clicked, this,
-        [this] { emit programmodusGewaehlt(TAuswertungsAblauf::FreiesSchiessen); });
-    connect(DurchgangButton, &QPushButton::clicked, this,
-        [this] { emit programmodusGewaehlt(TAuswertungsAblauf::Durchgang); });
-    connect(WettkampfButton, &QPushButton::clicked, this,
-        [this] { emit programmodusGewaehlt(TAuswertungsAblauf::Wettkampf); });
-    connect(Schuss30Button, &QPushButton::clicked, this, [this] { emit schussProDurchgangGewaehlt(30); });
-    connect(Schuss40Button, &QPushButton::clicked, this, [this] { emit schussProDurchgangGewaehlt(40); });
+    Schuss30Button->setEnabled(false);
+    Schuss40Button->setEnabled(false);
+    // A click toggles the button by itself; what is pressed afterwards is what the window
+    // made of the choice, which may be a refusal.
+    const auto modusKnopf = [this](QPushButton* knopf, int modus) {
+        connect(knopf, &QPushButton::clicked, this, [this, modus] {
+            emit programmodusGewaehlt(modus);
+            ProgrammodusZeigen(m_Programmodus);
+        });
+    };
+    modusKnopf(FreiButton, TAuswertungsAblauf::FreiesSchiessen);
+    modusKnopf(DurchgangButton, TAuswertungsAblauf::Durchgang);
+    modusKnopf(WettkampfButton, TAuswertungsAblauf::Wettkampf);
+    for (const auto [knopf, schuss] : { std::pair(Schuss30Button, 30), std::pair(Schuss40Button, 40) })
+        connect(knopf, &QPushButton::clicked, this, [this, schuss] {
+            emit schussProDurchgangGewaehlt(schuss);
+            SchussProDurchgangZeigen(m_SchussProDurchgang);
+        });
+    ProgrammodusZeigen(TAuswertungsAblauf::FreiesSchiessen);
+    SchussProDurchgangZeigen(40);
     m_IntroButton = Knopf("Zum &Intro", this, "DatenquelleIntroButton");
     connect(m_IntroButton, &QPushButton::clicked, this, &TDatenquelleSeite::introGewaehlt);
     rechts->addWidget(modus);
@@ -351,12 +366,23 @@ void TDatenquelleSeite::SetSchuetzenAnzeige(QWidget* anzeige)
 
 void TDatenquelleSeite::ProgrammodusZeigen(int modus)
 {
+    m_Programmodus = modus;
     if (modus == TAuswertungsAblauf::Durchgang)
         ModusLabel->setText("Serienerfassung");
     else if (modus == TAuswertungsAblauf::Wettkampf)
         ModusLabel->setText("Wettkampf");
     else
         ModusLabel->setText("Einzelscheiben");
+    DurchgangButton->setChecked(modus == TAuswertungsAblauf::Durchgang);
+    WettkampfButton->setChecked(modus == TAuswertungsAblauf::Wettkampf);
+    FreiButton->setChecked(!DurchgangButton->isChecked() && !WettkampfButton->isChecked());
+}
+
+void TDatenquelleSeite::SchussProDurchgangZeigen(int schuss)
+{
+    m_SchussProDurchgang = schuss == 30 ? 30 : 40;
+    Schuss30Button->setChecked(m_SchussProDurchgang == 30);
+    Schuss40Button->setChecked(m_SchussProDurchgang == 40);
 }
 
 void TDatenquelleSeite::BearbeitenZustandSetzen(int programmodus)
@@ -366,11 +392,10 @@ void TDatenquelleSeite::BearbeitenZustandSetzen(int programmodus)
     AbbruchButton->setVisible(bearbeiten);
     QuellenGroupBox->setEnabled(!bearbeiten);
     m_IntroButton->setEnabled(!bearbeiten);
-    WettkampfButton->setEnabled(bearbeiten);
-    DurchgangButton->setEnabled(bearbeiten);
-    FreiButton->setEnabled(bearbeiten);
-    Schuss30Button->setEnabled(bearbeiten && programmodus != TAuswertungsAblauf::FreiesSchiessen);
-    Schuss40Button->setEnabled(bearbeiten && programmodus != TAuswertungsAblauf::FreiesSchiessen);
+    const bool durchgaenge
+        = programmodus == TAuswertungsAblauf::Durchgang || programmodus == TAuswertungsAblauf::Wettkampf;
+    Schuss30Button->setEnabled(durchgaenge);
+    Schuss40Button->setEnabled(durchgaenge);
 }
 
 } // namespace riq

@@ -92,9 +92,13 @@ public:
 
     // ---- program mode and editing state ----
 
+    // The mode label, and the active mode's button shown pressed.
     void ProgrammodusZeigen(int modus);
+    // The pass length's button ("30 Schuss" for 30, "40 Schuss" otherwise) shown pressed.
+    void SchussProDurchgangZeigen(int schuss);
     // The page's share of the editing rules: while editing no source change and no way back
-    // to the intro; the mode buttons only while editing, 30/40 shots not in free mode.
+    // to the intro. The mode buttons work whether or not the settings are edited (the window
+    // guards a running match); 30/40 shots only in pass and competition mode.
     void BearbeitenZustandSetzen(int programmodus);
 
     QGroupBox* QuellenGroupBox = nullptr; // "Scheibenauswertung"
@@ -115,8 +119,10 @@ signals:
     // The frame's editing state or "automatisch" changed: the window's editing rules apply anew.
     void zustandGeaendert();
     // A mode button was pressed (TAuswertungsAblauf::FreiesSchiessen, Durchgang, Wettkampf).
+    // The buttons then show what ProgrammodusZeigen was last told, so a refused switch
+    // leaves the active mode pressed.
     void programmodusGewaehlt(int modus);
-    // "30 Schuss" or "40 Schuss" was pressed.
+    // "30 Schuss" or "40 Schuss" was pressed (shown as SchussProDurchgangZeigen says).
     void schussProDurchgangGewaehlt(int schuss);
     // The chosen input source changed (by the operator or in code).
     void ansteuerungGeaendert();
@@ -145,6 +151,8 @@ private:
     QButtonGroup* m_QuellenGruppe = nullptr;
     QVBoxLayout* m_QuellenLayout = nullptr;
     QPushButton* m_IntroButton = nullptr;
+    int m_Programmodus = 0;
+    int m_SchussProDurchgang = 40;
 };
 
 } // namespace riq

@@ -291,7 +291,7 @@ TEST(Einstellungen, EditingLocksTheEvaluationUntilSavedOrAbandoned)
     EXPECT_FALSE(rahmen.Bearbeiten());
     EXPECT_EQ(rahmen.SSCEdit->value(), 10);
     EXPECT_TRUE(form.AuswertungsTab().ScheibeButton->isEnabled());
-    EXPECT_FALSE(form.DatenquelleSeite().WettkampfButton->isEnabled());
+    EXPECT_TRUE(form.DatenquelleSeite().WettkampfButton->isEnabled()); // modes switch without editing
 
     form.DatenquelleSeite().ScheibenEinstellungButtonClick();
     rahmen.SSCEdit->setValue(0);
