@@ -488,10 +488,21 @@ void TSchuetzeForm::DelButtonClick()
             break;
         }
     }
-    DelButton->setEnabled(false);
     SearchButtonClick();
     const int darueber = std::min(zeilen.front() - 1, Anzahl() - 1);
-    ListBox1->setCurrentRow(std::max(darueber, Anzahl() > 0 ? 0 : -1));
+    const int zeile = std::max(darueber, Anzahl() > 0 ? 0 : -1);
+    ListBox1->setCurrentRow(zeile);
+    // The edit fields still hold the deleted shooter; left there, "S&peichern" would write him
+    // over the highlighted one. They show the highlighted shooter, or nothing.
+    if (zeile >= 0) {
+        ZeileGewaehlt(zeile);
+    } else {
+        for (QLineEdit* feld : { SchuetzeNameEdit, SchuetzeVornameEdit, SchuetzeBem1Edit, SchuetzeBem2Edit, VereinEdit })
+            feld->clear();
+        ZustandSetzen(Blaettern);
+    }
+    // Another delete takes a deliberate click on a row, not a second press of the key.
+    DelButton->setEnabled(false);
 }
 
 // ---- teams ----

@@ -74,7 +74,9 @@ public:
     void NewButtonClick();
     // "S&peichern": "Keine Daten !" for a shooter without any text.
     void SaveButtonClick();
-    // "&Löschen" with its question: the selected shooters and their cards.
+    // "&Löschen" with its question: the selected shooters and their cards. Afterwards the row
+    // above the topmost deleted one is highlighted and shown in the edit fields (empty fields
+    // and browsing when the list is empty); "&Löschen" waits for the next click on a row.
     void DelButtonClick();
     // Double click or Enter in the list: OnSelect with the row's shooter.
     void Auswaehlen(int zeile);

@@ -177,6 +177,47 @@ TEST_F(SchuetzeFormTest, DeletingAShooterDeletesHisCardsOnlyAfterYes)
     EXPECT_FALSE(form.DelButton->isEnabled());
 }
 
+TEST_F(SchuetzeFormTest, AfterADeleteTheFormShowsTheHighlightedShooterNeverTheDeletedOne)
+{
+    const std::int32_t anna = neu("Adler", "Anna", "SV Tell", "Jugend");
+    neu("Berger", "Bernd", "SG Hubertus");
+    neu("Claus", "Carl", "SV Tell");
+    form.show();
+    form.ListBox1->setCurrentRow(1);
+    form.ZeileGewaehlt(1);
+    ASSERT_EQ(form.SchuetzeNameEdit->text(), "Berger");
+
+    dienste.antworten = { true };
+    form.DelButtonClick();
+    ASSERT_EQ(namen(), (std::vector<std::string> { "Adler", "Claus" }));
+    ASSERT_EQ(form.AktuellerSchuetze()->OID(), anna) << "the row above the deleted one";
+    EXPECT_EQ(form.SchuetzeNameEdit->text(), "Adler");
+    EXPECT_EQ(form.SchuetzeVornameEdit->text(), "Anna");
+    EXPECT_EQ(form.SchuetzeBem1Edit->text(), "Jugend");
+    EXPECT_EQ(form.VereinEdit->text(), "SV Tell");
+    EXPECT_FALSE(form.DelButton->isEnabled()) << "a second delete takes a deliberate click";
+
+    // "S&peichern" now stores what the form shows: the highlighted shooter stays himself.
+    form.SaveButtonClick();
+    ASSERT_EQ(namen(), (std::vector<std::string> { "Adler", "Claus" }));
+    EXPECT_EQ(form.Schuetze(0)->OID(), anna);
+    EXPECT_EQ(form.Schuetze(0)->Vorname(), "Anna");
+
+    // The last shooter gone: an empty form, and nothing to store.
+    for (int i = 0; i < 2; ++i) {
+        form.ListBox1->setCurrentRow(0);
+        form.ZeileGewaehlt(0);
+        dienste.antworten = { true };
+        form.DelButtonClick();
+    }
+    ASSERT_EQ(form.Anzahl(), 0);
+    for (QLineEdit* feld : { form.SchuetzeNameEdit, form.SchuetzeVornameEdit, form.SchuetzeBem1Edit,
+             form.SchuetzeBem2Edit, form.VereinEdit })
+        EXPECT_TRUE(feld->text().isEmpty()) << feld->text().toStdString();
+    EXPECT_EQ(form.Zustand(), TSchuetzeForm::Blaettern);
+    EXPECT_FALSE(form.SaveButton->isEnabled());
+}
+
 TEST_F(SchuetzeFormTest, TeamModeHandsEverySelectedShooterToTheTeamAndEnterChooses)
 {
     neu("Adler", "Anna");
