@@ -200,14 +200,16 @@ void TWettkampfSeite::Aufbauen()
     unten->addLayout(knoepfe);
 
     auto* info = new QVBoxLayout;
-    BlinkLabel = new QLabel(QString::fromUtf8("Bitte Schütze auswählen"), this);
+    // A new operator does not know where to choose: the request says how.
+    BlinkLabel = new QLabel(QString::fromUtf8("Bitte Schütze auswählen\n(Doppelklick auf den Schützen)"), this);
     BlinkLabel->setObjectName("BlinkLabel");
     BlinkLabel->setAlignment(Qt::AlignCenter);
-    BlinkLabel->setMinimumHeight(36);
     QFont blink = BlinkLabel->font();
     blink.setPointSize(blink.pointSize() + 4);
     blink.setBold(true);
     BlinkLabel->setFont(blink);
+    // Both lines whole, however little room the protocol below leaves.
+    BlinkLabel->setMinimumSize(BlinkLabel->sizeHint());
     BeschreibungLabel = new QLabel(this);
     BeschreibungLabel->setObjectName("BeschreibungLabel");
     ProtokollMemo = new QPlainTextEdit(this);

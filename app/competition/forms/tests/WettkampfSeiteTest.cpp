@@ -793,3 +793,23 @@ TEST_F(WettkampfFenster, ALoadedMatchChoosesTheProgramModeByItsState)
         }
     }
 }
+
+TEST_F(WettkampfFenster, TheRequestToChooseAShooterSaysHowAndIsShownWhole)
+{
+    starten();
+    paarBeginnen();
+    bild("wettkampf_bitte_auswaehlen");
+    QLabel* label = seite().BlinkLabel;
+    EXPECT_EQ(label->text(), QString::fromUtf8("Bitte Schütze auswählen\n(Doppelklick auf den Schützen)"));
+    // Both lines whole on the walk's screen and in a window squeezed to a small one.
+    for (const QSize groesse : { QSize(1280, 800), QSize(1024, 600) }) {
+        SCOPED_TRACE(groesse.height());
+        form->resize(groesse);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(label->isVisible());
+        const QRect noetig = label->fontMetrics().boundingRect(
+            QRect(0, 0, 4000, 4000), static_cast<int>(label->alignment()), label->text());
+        EXPECT_GE(label->contentsRect().height(), noetig.height());
+        EXPECT_GE(label->contentsRect().width(), noetig.width());
+    }
+}
