@@ -764,7 +764,9 @@ TNachmessung NachmessungFuerSchuss(
     }
     n.Winkel = Normiert(schuss.Winkel() + (neu.RichtungGrad - modul.directionDeg));
     n.AbstandMm = neu.AbstandMm;
-    n.Ring = RingwertAusAbstand(neu.AbstandMm, typ);
+    // The module's own air-rifle values take an allowance of 0.15 mm off its distance; this
+    // distance is measured to a few hundredths, so it is scored as it stands.
+    n.Ring = RingwertAusGemessenemAbstand(neu.AbstandMm, typ);
     n.VerschiebungMm = neu.VerschiebungMm;
     n.Guete = neu.Guete;
     return n;

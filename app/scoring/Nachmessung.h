@@ -103,8 +103,9 @@ std::optional<TModulRahmen> LPRahmenFinden(const Bitmap32& bild, int dpi, FloatP
 
 // The shot's re-measurement from a TTrefferNachmessung: the angle moves by as much as the
 // re-measured direction differs from the module's (so it stays in the shot's frame, whatever
-// the reading added to the module's direction), the ring value is scored from the distance as
-// the module's own is (RingwertAusAbstand for the type).
+// the reading added to the module's direction), the ring value is the decimal value of the
+// re-measured distance (RingwertAusGemessenemAbstand: without the air-rifle allowance that the
+// module's own values keep). A hole not found keeps the shot's own values.
 TNachmessung NachmessungFuerSchuss(
     const TSchuss& schuss, const PolarHit& modul, const TTrefferNachmessung& neu, int typ);
 

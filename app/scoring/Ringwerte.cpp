@@ -94,16 +94,12 @@ double RingwertAusVektor(const TScheibenGeometrie& geometrie, const TVektor& v, 
     return std::max(wert, 0.0);
 }
 
-double RingwertAusAbstand(double abstandMM, int typ)
+namespace {
+
+// The decimal ring value of a distance less the allowance of its type (korrekturLP for LP and
+// KK, korrekturLG for LG); -1 for any other type.
+double ringwertMitKorrektur(double abstandMM, int typ, double korrekturLP, double korrekturLG)
 {
-    // Every call replaces the ini file's corrections by the fixed ones the modules' distances
-    // are measured against.
-    const double korrekturLP = 0;
-    const double korrekturLG = 0.15;
-    if (KorrekturGlobals) {
-        KorrekturGlobals->SetKorrekturLP(korrekturLP);
-        KorrekturGlobals->SetKorrekturLG(korrekturLG);
-    }
     double korr = 0;
     double h = 0;
     double r10 = 0;
@@ -130,6 +126,26 @@ double RingwertAusAbstand(double abstandMM, int typ)
         n = 9 - std::trunc((g - r10) / w);
     const double f = n + 0.999999999999 - (g - r10 - (9 - n) * w) / w;
     return std::min(AufHundertstel(f), 10.9);
+}
+
+} // namespace
+
+double RingwertAusAbstand(double abstandMM, int typ)
+{
+    // Every call replaces the ini file's corrections by the fixed ones the modules' distances
+    // are measured against.
+    const double korrekturLP = 0;
+    const double korrekturLG = 0.15;
+    if (KorrekturGlobals) {
+        KorrekturGlobals->SetKorrekturLP(korrekturLP);
+        KorrekturGlobals->SetKorrekturLG(korrekturLG);
+    }
+    return ringwertMitKorrektur(abstandMM, typ, korrekturLP, korrekturLG);
+}
+
+double RingwertAusGemessenemAbstand(double abstandMM, int typ)
+{
+    return ringwertMitKorrektur(abstandMM, typ, 0, 0);
 }
 
 double WinkelAusVektor(const TVektor& v)

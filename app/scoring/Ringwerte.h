@@ -45,6 +45,12 @@ double RingwertAusVektor(const TScheibenGeometrie& geometrie, const TVektor& v, 
 // Such a value is never borderline.
 double RingwertAusAbstand(double abstandMM, int typ);
 
+// The ring value of a hole centre measured exactly d millimetres from the target centre, as
+// the re-measurement gives it: RingwertAusAbstand without the allowance, so the decimal value
+// of d itself (the same for LP and KK, whose allowance is 0; 0.06 ring lower for LG). Leaves
+// KorrekturGlobals alone. A type other than 1, 2, 5 gives -1.
+double RingwertAusGemessenemAbstand(double abstandMM, int typ);
+
 // The direction of v in degrees, clockwise from straight up (y grows downwards), in [0, 360).
 double WinkelAusVektor(const TVektor& v);
 

@@ -222,6 +222,96 @@ TEST_F(Riqcli, ReMeasuresEveryHitOnAskingAndTakesItWithTheWindowsSetting)
     EXPECT_EQ(zahlen(ohneAnzeige.ausgabe, "ring"), eigene(ringe, 0));
 }
 
+namespace {
+
+// The decimal air-rifle value of a hole centre exactly d millimetres from the target centre,
+// with no allowance: 11 less d in ring widths of 2.5 mm, in hundredths, at most 10.9.
+double lgRingGenau(double d)
+{
+    return std::min(std::nearbyint((10.999999999999 - d / 2.5) / 0.01) * 0.01, 10.9);
+}
+
+} // namespace
+
+// The re-measurement places an air-rifle hole to a few hundredths of a millimetre, so its ring
+// value is that of the distance it measured: it must not be raised by the 0.15 mm allowance
+// the module's own values carry (a sixteenth of a ring, a tenth too high on every other hit).
+// Taken over with "Treffer nachmessen", the hits carry that exact value; without the setting
+// their own values keep the allowance, as they always did.
+TEST_F(Riqcli, ReMeasuredAirRifleRingsAreTheValuesOfTheDistancesMeasured)
+{
+    const auto face = testgen::airRifleFace();
+    testgen::StripSheetOptions options;
+    options.seed = 9;
+    options.strips = 2;
+    const auto sheet = testgen::generateStrip(face, testgen::stripHoles(face, 10, 2, 9), options);
+    ASSERT_TRUE(testgen::savePicture(sheet.picture, s_ordner->path() / "lg20.bmp", {}).ok());
+    const std::string worte = "auswerten --typ LG --scheiben 10 --schuss 2 --json ";
+
+    const auto schlicht = riqcli(worte + "lg20.bmp");
+    const auto lauf = riqcli(worte + "--nachmessen lg20.bmp");
+    ASSERT_EQ(lauf.status, 0) << lauf.ausgabe;
+    // Per card: each shot's own ring, distance and Teiler, then the re-measured ones.
+    std::vector<std::string> karten;
+    for (size_t at = lauf.ausgabe.find("{\"index\": "); at != std::string::npos;) {
+        const size_t weiter = lauf.ausgabe.find("{\"index\": ", at + 1);
+        karten.push_back(lauf.ausgabe.substr(at, weiter == std::string::npos ? weiter : weiter - at));
+        at = weiter;
+    }
+    ASSERT_EQ(karten.size(), 10u) << lauf.ausgabe;
+    std::vector<double> eigeneRinge;
+    int zehntelDaneben = 0;
+    double fehler = 0;
+    for (size_t k = 0; k < karten.size(); ++k) {
+        const auto ringe = zahlen(karten[k], "ring");
+        const auto abstaende = zahlen(karten[k], "abstand_mm");
+        const auto teiler = zahlen(karten[k], "teiler");
+        ASSERT_EQ(ringe.size(), 4u) << karten[k];
+        ASSERT_EQ(abstaende.size(), 4u) << karten[k];
+        ASSERT_EQ(teiler.size(), 4u) << karten[k];
+        for (size_t i = 0; i < 4; i += 2) {
+            eigeneRinge.push_back(ringe[i]);
+            // The module's value keeps the allowance on its own distance.
+            EXPECT_NEAR(ringe[i], std::min(10.999999999999 - std::max(abstaende[i] - 0.15, 0.0) / 2.5, 10.9), 0.0051)
+                << "Scheibe " << k;
+            // The re-measured value is the exact value of the re-measured distance, and near
+            // the true value of the hole it measured.
+            EXPECT_NEAR(ringe[i + 1], lgRingGenau(abstaende[i + 1]), 1e-9) << "Scheibe " << k;
+            EXPECT_NEAR(teiler[i + 1], (10.99 - ringe[i + 1]) * 25 / 10 * 100, 0.0051) << "Scheibe " << k;
+            const auto& loecher = sheet.truth.cards[k].holes;
+            const auto wahr = std::min_element(loecher.begin(), loecher.end(), [&](const auto& a, const auto& b) {
+                return std::fabs(a.distanceMm - abstaende[i + 1]) < std::fabs(b.distanceMm - abstaende[i + 1]);
+            });
+            const double wahrRing = lgRingGenau(wahr->distanceMm);
+            EXPECT_NEAR(ringe[i + 1], wahrRing, 0.03) << "Scheibe " << k << ", wahr " << wahr->distanceMm << " mm";
+            fehler += std::fabs(ringe[i + 1] - wahrRing);
+            zehntelDaneben += std::trunc(ringe[i + 1] * 10 + 1e-9) != std::trunc(wahrRing * 10 + 1e-9);
+        }
+    }
+    EXPECT_LT(fehler / 20, 0.01);
+    EXPECT_LE(zehntelDaneben, 2);
+    EXPECT_EQ(zahlen(schlicht.ausgabe, "ring"), eigeneRinge);
+
+    // "Treffer nachmessen": a sure re-measurement is the hit's value, without the allowance.
+    test::writeFile(s_ordner->path() / "Einstellungen.ini", "[ImageInterpreter]\nTrefferNachmessen=1\n");
+    const auto genommen = riqcli(worte + "--nachmessen lg20.bmp");
+    std::filesystem::remove(s_ordner->path() / "Einstellungen.ini");
+    const auto ringe = zahlen(genommen.ausgabe, "ring");
+    const auto abstaende = zahlen(genommen.ausgabe, "abstand_mm");
+    const auto guete = zahlen(genommen.ausgabe, "guete");
+    ASSERT_EQ(ringe.size(), 40u) << genommen.ausgabe;
+    ASSERT_EQ(guete.size(), 20u);
+    int sicher = 0;
+    for (size_t i = 0; i < 20; ++i) {
+        if (guete[i] < NachmessGueteSchwelle)
+            continue;
+        ++sicher;
+        EXPECT_EQ(ringe[2 * i], ringe[2 * i + 1]) << i;
+        EXPECT_NEAR(ringe[2 * i], lgRingGenau(abstaende[2 * i]), 1e-9) << i;
+    }
+    EXPECT_GE(sicher, 15);
+}
+
 // A picture gives the same directions in riqcli as in the window's picture-file evaluation,
 // which treats the scanner as not symmetric while it runs: a strip whose cards lie 7 degrees
 // off gets its tilt corrected on a symmetric scanner too, and Scanner.ini is as it was after.

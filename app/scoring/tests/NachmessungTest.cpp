@@ -260,7 +260,7 @@ TEST(Nachmessung, ShotTakesTheMeasurementInItsOwnFrame)
     neu.Guete = 0.8;
     const TNachmessung n = NachmessungFuerSchuss(schuss, modul, neu, 2);
     EXPECT_NEAR(n.Winkel, 51.5, 1e-9);
-    EXPECT_EQ(n.Ring, RingwertAusAbstand(9.9, 2));
+    EXPECT_NEAR(n.Ring, 7.04, 1e-9); // 9.9 mm as measured, no allowance
     EXPECT_EQ(n.AbstandMm, 9.9);
     EXPECT_EQ(n.VerschiebungMm, 0.12);
     EXPECT_EQ(n.Guete, 0.8);
@@ -289,6 +289,40 @@ TEST(Nachmessung, ShotTakesTheMeasurementInItsOwnFrame)
         EXPECT_EQ(s.AbstandMm(), 9.9);
         EXPECT_TRUE(s.Korrigiert());
         EXPECT_EQ(s.Grenzwertig(), guete < NachmessGueteSchwelle) << guete;
+    }
+}
+
+// A re-measured distance is exact, so its ring value is the decimal value of that distance:
+// the module's own air-rifle values take 0.15 mm off first (a sixteenth of a ring), the
+// re-measured ones must not. Air pistol and small bore have no allowance, so both agree there.
+TEST(Nachmessung, RingIsTheValueOfTheMeasuredDistance)
+{
+    struct Fall {
+        int typ;
+        double mm, ring, modul;
+    };
+    const Fall faelle[] = {
+        { 2, 0, 10.9, 10.9 },
+        { 2, 0.4, 10.84, 10.9 },
+        { 2, 2.5, 10.0, 10.06 },
+        { 2, 2.65, 9.94, 10.0 },
+        { 2, 9.9, 7.04, 7.1 },
+        { 2, 26.0, 0.6, 0.66 },
+        { 1, 8, 10.0, 10.0 },
+        { 1, 8.4, 9.95, 9.95 },
+        { 5, 8, 10.0, 10.0 },
+    };
+    for (const Fall& f : faelle) {
+        TSchuss schuss("", true, 90, RingwertAusAbstand(f.mm + 0.3, f.typ));
+        TTrefferNachmessung neu;
+        neu.Gefunden = true;
+        neu.AbstandMm = f.mm;
+        neu.RichtungGrad = 90;
+        neu.Guete = 0.9;
+        const TNachmessung n = NachmessungFuerSchuss(schuss, { f.mm + 0.3, 90 }, neu, f.typ);
+        EXPECT_NEAR(n.Ring, f.ring, 1e-9) << f.typ << " " << f.mm;
+        // The module's value of the same distance keeps its allowance.
+        EXPECT_NEAR(RingwertAusAbstand(f.mm, f.typ), f.modul, 1e-9) << f.typ << " " << f.mm;
     }
 }
 
