@@ -26,6 +26,7 @@
 #include "TDatenquelleSeite.h"
 #include "TDurchgang.h"
 #include "TDurchschnittsScheibe.h"
+#include "TFensterPlatzierung.h"
 #include "TFernsteuerung.h"
 #include "TInfoForm.h"
 #include "TIntroSeite.h"
@@ -146,6 +147,8 @@ TMainForm::TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFens
     SeitenAufbauen();
     MenuesAufbauen();
     SeitenVerbinden();
+    // Every window opened from here on, dialogs and tool windows alike, opens over this one.
+    new TFensterPlatzierung(*this);
     m_ArchivEintragForm = std::make_unique<TArchivEintragForm>(this);
     m_ArchivEintragForm->SetFehlerMelder([this](const QString& text) { m_Dienste->Fehler(text); });
     m_BildanzeigeForm = std::make_unique<TBildanzeigeForm>();
