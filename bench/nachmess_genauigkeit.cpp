@@ -87,9 +87,12 @@ double Abstand(FloatPoint a, FloatPoint b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
-void Werten(Reihe& r, FloatPoint v, double ring, const testgen::HoleTruth& wahr, int typ)
+// The module's value is held against the design's rule, allowance included; the re-measured one
+// against the plain value of the true distance, which is what it claims to be.
+void Werten(Reihe& r, FloatPoint v, double ring, const testgen::HoleTruth& wahr, int typ, bool nachgemessen)
 {
-    const double wahrRing = RingwertAusAbstand(wahr.distanceMm, typ);
+    const double wahrRing
+        = nachgemessen ? RingwertAusGemessenemAbstand(wahr.distanceMm, typ) : RingwertAusAbstand(wahr.distanceMm, typ);
     r.lage.push_back(Abstand(v, { wahr.xMm, wahr.yMm }));
     r.ring.push_back(std::fabs(ring - wahrRing));
     if (GanzerRing(ring) != GanzerRing(wahrRing))
@@ -142,10 +145,10 @@ void KarteWerten(Zeile& z, const TScheibe& scheibe, const std::vector<testgen::H
             continue;
         const TSchuss& s = schuesse.Items(beste);
         const auto& n = s.Nachmessung();
-        Werten(z.modul, Polar(s.AbstandMm(), s.Winkel()), s.Ring(), wahr[k], scheibe.Typ());
+        Werten(z.modul, Polar(s.AbstandMm(), s.Winkel()), s.Ring(), wahr[k], scheibe.Typ(), false);
         ++z.modul.treffer;
         if (n) {
-            Werten(z.neu, Polar(n->AbstandMm, n->Winkel), n->Ring, wahr[k], scheibe.Typ());
+            Werten(z.neu, Polar(n->AbstandMm, n->Winkel), n->Ring, wahr[k], scheibe.Typ(), true);
             ++z.neu.treffer;
             if (n->Guete > 0)
                 ++z.gefunden;
