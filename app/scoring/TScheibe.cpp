@@ -91,7 +91,7 @@ std::optional<double> TScheibe::KleinsteGuete() const
 {
     std::optional<double> kleinste;
     for (const TSchuss& s : m_Schuesse.Schuesse())
-        if (const auto& n = s.Nachmessung())
+        if (const auto& n = s.Nachmessung(); n && !n->Geprueft)
             kleinste = std::min(kleinste.value_or(n->Guete), n->Guete);
     return kleinste;
 }

@@ -116,7 +116,8 @@ public:
     static double TeilerAusVektor(const TVektor& v);
     // The smallest Teiler of the shots; 100000 without shots.
     double BesterTeiler() const;
-    // The lowest confidence among the re-measured shots; nothing when no shot was re-measured.
+    // The lowest confidence among the re-measured shots the operator has not confirmed;
+    // nothing when there is none.
     std::optional<double> KleinsteGuete() const;
 
     // Mode 0: the sum of the ring values truncated to tenths; mode 1: of the whole rings;

@@ -23,10 +23,21 @@ struct TNachmessung {
     double VerschiebungMm = 0;
     // How sure the fit is, from 0 (no edge found) to 1 (a sharp, round edge all around).
     double Guete = 0;
+    // The operator looked at the hit and confirmed it ("Bestätigen"): a low Guete no longer
+    // asks for a look. Kept here, so every copy of the shot carries it.
+    bool Geprueft = false;
+
+    // Below the confidence threshold and not confirmed by the operator.
+    bool Unsicher() const;
 };
 
 // Below this confidence a hit wants the operator's look, as a borderline hit does.
 inline constexpr double NachmessGueteSchwelle = 0.4;
+
+inline bool TNachmessung::Unsicher() const
+{
+    return Guete < NachmessGueteSchwelle && !Geprueft;
+}
 
 // One shot on one target card, kept in polar form: its decimal ring value and its direction.
 // Its position on a drawn target is always rebuilt from these two numbers; the only position a
@@ -61,6 +72,10 @@ public:
     // the shot's own values, which it changes only when someone takes it over.
     const std::optional<TNachmessung>& Nachmessung() const { return m_Nachmessung; }
     void SetNachmessung(std::optional<TNachmessung> nachmessung) { m_Nachmessung = nachmessung; }
+    // Whether the hit wants the operator's look for its re-measurement ("bitte prüfen"): it
+    // was re-measured with a confidence below NachmessGueteSchwelle and the operator has not
+    // confirmed it since (TNachmessung::Geprueft).
+    bool Unsicher() const { return m_Nachmessung && m_Nachmessung->Unsicher(); }
 
     // Still waiting for the operator's confirmation; only copied, never set by an evaluation.
     bool Unbestaetigt() const { return m_Unbestaetigt; }

@@ -58,12 +58,12 @@ bool GehoertZu(const TScheibe& scheibe, const TSchuss* schuss)
     return false;
 }
 
-// A hit whose re-measurement found no clean edge: the operator should look at it as at a
-// borderline hit. Only the page shows it so; the shot's own flags stay as the module set them.
+// A hit whose re-measurement found no clean edge and that the operator has not confirmed
+// yet: he should look at it as at a borderline hit. Only the page shows it so; the shot's own
+// flags stay as the module set them.
 bool Unsicher(const TSchuss& schuss)
 {
-    const auto& nachmessung = schuss.Nachmessung();
-    return nachmessung && nachmessung->Guete < NachmessGueteSchwelle;
+    return schuss.Unsicher();
 }
 
 bool KarteUnsicher(const TScheibe& scheibe, double& guete)
@@ -650,7 +650,7 @@ bool TAuswertungsSeite::LoeschenAktiv() const
 bool TAuswertungsSeite::BestaetigenAktiv() const
 {
     const TSchuss* auswahl = m->GueltigeAuswahl();
-    return auswahl && (auswahl->Unbestaetigt() || auswahl->Grenzwertig());
+    return auswahl && (auswahl->Unbestaetigt() || auswahl->Grenzwertig() || auswahl->Unsicher());
 }
 
 TScheibenBild* TAuswertungsSeite::ScheibenBild() const

@@ -107,7 +107,7 @@ public:
     // line each, empty for a plain hit.
     QString BildHinweis() const;
     // Whether "verschieben"/"löschen" (a shot is selected) and "Bestätigen" (the selected shot
-    // is unconfirmed or borderline) may be enabled.
+    // is unconfirmed, borderline or marked "bitte prüfen" by its re-measurement) may be enabled.
     bool VerschiebenAktiv() const;
     bool LoeschenAktiv() const;
     bool BestaetigenAktiv() const;

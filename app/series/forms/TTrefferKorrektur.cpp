@@ -225,9 +225,9 @@ void TTrefferKorrektur::MenueVorbereiten()
         }
     }
     TSchuss* schuss = m_Seite.AusgewaehlterSchuss();
-    VerschiebenAct->setEnabled(schuss != nullptr);
-    LoeschenAct->setEnabled(schuss != nullptr);
-    BestaetigenAct->setEnabled(schuss && (schuss->Unbestaetigt() || schuss->Grenzwertig()));
+    VerschiebenAct->setEnabled(m_Seite.VerschiebenAktiv());
+    LoeschenAct->setEnabled(m_Seite.LoeschenAktiv());
+    BestaetigenAct->setEnabled(m_Seite.BestaetigenAktiv());
     NachmessenAct->setEnabled(schuss && NachmessungAbweichend(*schuss));
 }
 
@@ -280,8 +280,9 @@ void TTrefferKorrektur::ManuellSetzenClick()
 
 void TTrefferKorrektur::BestaetigenClick()
 {
+    TScheibe* scheibe = Scheibe();
     TSchuss* schuss = m_Seite.AusgewaehlterSchuss();
-    if (!schuss)
+    if (!scheibe || !schuss)
         return;
     // To one decimal, half to even, as the question shows it.
     const double gerundet = std::nearbyint(schuss->Ring() * 10) / 10;
@@ -290,9 +291,17 @@ void TTrefferKorrektur::BestaetigenClick()
     schuss->SetUnbestaetigt(false);
     schuss->SetGrenzwertig(false);
     schuss->SetRing(gerundet);
+    // The operator has looked: a doubtful re-measurement asks no more.
+    if (std::optional<TNachmessung> nachmessung = schuss->Nachmessung()) {
+        nachmessung->Geprueft = true;
+        schuss->SetNachmessung(nachmessung);
+    }
     m_Seite.Aktualisieren();
-    if (TScheibe* scheibe = Scheibe())
-        SerieAktualisieren(*scheibe);
+    SerieAktualisieren(*scheibe);
+    // Labels and hint show the hit as it is now, without the mark.
+    m_Seite.SchussWaehlen(nullptr);
+    m_Seite.SchussWaehlen(schuss);
+    scheibe->Notify();
     emit geaendert(true);
 }
 

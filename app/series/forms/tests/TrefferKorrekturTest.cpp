@@ -1,0 +1,168 @@
+// Hit corrections on the evaluation page as an operator makes them with the mouse: the context
+// menu acts on the hit under the pointer and names it, the hint of a hit gives way to the menu,
+// "Bestätigen" settles a hit the re-measurement marked "bitte prüfen", a correction of an
+// archived card can be archived, and a corrected card of a running league match is booked anew.
+// Generated air-pistol cards of five hits through the real files.so.
+
+#include "FensterTestHilfe.h"
+
+#include "NumericLocale.h"
+#include "TAuswertungsSeite.h"
+#include "TAuswertungsTab.h"
+#include "TDataModule1.h"
+#include "TDbfTable.h"
+#include "THinweisFenster.h"
+#include "TLigawettkampf.h"
+#include "TMainForm.h"
+#include "TScheibe.h"
+#include "TScheibenBild.h"
+#include "TSchuetzeForm.h"
+#include "TSchuss.h"
+#include "TTrefferKorrektur.h"
+#include "TWettkampfGitter.h"
+#include "TWettkampfSeite.h"
+#include "TZielStreifen.h"
+
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace riq;
+using riq::test::Programmordner;
+using riq::test::TestDienste;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class TrefferKorrektur : public ::testing::Test {
+protected:
+    // The window for LP cards of five hits in tenths, in free shooting or competition mode.
+    void starten(int modus)
+    {
+        riq::test::writeFile(ordner.pfad() / "RIQsetup.done", "RIQ setup done:\n");
+        riq::test::writeFile(ordner.pfad() / "Einstellungen.ini",
+            "[ImageInterpreter]\nScheibenTyp=Luftpistole\nSchussproScheibe=5\nRingauswertung=zentel Ringe\n"
+            "[Serie]\nModus="
+                + std::to_string(modus) + "\ndurchgangstyp=0\n");
+        auto eigene = std::make_unique<TestDienste>();
+        dienste = eigene.get();
+        form = std::make_unique<TMainForm>(std::vector<std::string> { "RIQ" }, std::move(eigene));
+        form->show();
+    }
+
+    // A card with five hits from 5 mm outwards, none straight above the centre.
+    fs::path karte(uint64_t seed = 5)
+    {
+        const fs::path datei = ordner.pfad() / ("karte" + std::to_string(seed) + ".bmp");
+        std::vector<testgen::HolePosition> loecher;
+        for (int i = 0; i < 5; ++i)
+            loecher.push_back(testgen::polarHole(5 + 3.0 * i, 72.0 * i + 20));
+        testgen::GeneratorOptions optionen;
+        optionen.seed = seed;
+        const auto bild = testgen::generateTarget(testgen::airPistolFace(), loecher, optionen);
+        EXPECT_TRUE(savePictureFile(bild.picture, datei).error.empty());
+        return datei;
+    }
+
+    void auswerten()
+    {
+        form->SetVorgabedatei(QString::fromStdString(karte().string()));
+        QTest::mouseClick(form->AuswertungsTab().ScheibeButton, Qt::LeftButton);
+    }
+
+    TAuswertungsSeite& seite() { return *form->AuswertungsTab().Seite; }
+    TScheibenBild& bild() { return *seite().ScheibenBild(); }
+    riq::TTrefferKorrektur& korrektur() { return form->Trefferkorrektur(); }
+    QPushButton& archivKnopf() { return *form->AuswertungsTab().InsArchivBitBtn; }
+
+    // The pixel of the drawn target nearest to a position on it (1/256 inch from the centre).
+    QPoint pixel(const TVektor& ziel)
+    {
+        TScheibe& scheibe = *form->AktuelleScheibe();
+        auto abstand = [&](QPoint p) {
+            const TVektor v = scheibe.BildpunktZuVektor(TPoint { p.x(), p.y() });
+            return std::hypot(v.X - ziel.X, v.Y - ziel.Y);
+        };
+        QPoint bester(0, 0);
+        for (int y = 0; y < bild().height(); y += 4)
+            for (int x = 0; x < bild().width(); x += 4)
+                if (abstand(QPoint(x, y)) < abstand(bester))
+                    bester = QPoint(x, y);
+        const QPoint grob = bester;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx)
+                if (abstand(grob + QPoint(dx, dy)) < abstand(bester))
+                    bester = grob + QPoint(dx, dy);
+        return bester;
+    }
+    // Where a hit of this ring value and angle would lie.
+    QPoint pixel(double winkel, double ring) { return pixel(form->AktuelleScheibe()->VektorAusSchuss(winkel, ring)); }
+
+    // A right click, as the operator opens the context menu over the target.
+    void rechtsklick(QPoint p)
+    {
+        QTest::mouseClick(&bild(), Qt::RightButton, {}, p);
+        ASSERT_TRUE(korrektur().Menue()->isVisible());
+    }
+    void menueSchliessen() { korrektur().Menue()->hide(); }
+
+    // The card stored under this key, as the archive holds it.
+    std::unique_ptr<TScheibe> archiviert(std::int32_t oid)
+    {
+        auto gelesen = std::make_unique<TScheibe>(1);
+        gelesen->setOID(oid);
+        EXPECT_TRUE(gelesen->Load(form->Daten().ArchivCBTable, true));
+        return gelesen;
+    }
+
+    Programmordner ordner;
+    TestDienste* dienste = nullptr;
+    std::unique_ptr<TMainForm> form;
+};
+
+} // namespace
+
+// A hit the re-measurement could not measure cleanly is marked for a look; the operator who
+// has looked confirms it, and every mark of it goes.
+TEST_F(TrefferKorrektur, ConfirmingAHitMarkedForALookClearsTheMark)
+{
+    test::NumericLocale locale("C");
+    starten(TMainForm::FreiesSchiessen);
+    auswerten();
+    TScheibe& scheibe = *form->AktuelleScheibe();
+    ASSERT_EQ(scheibe.Schuesse().Count(), 5);
+    TSchuss& schuss = scheibe.Schuesse().Items(1);
+    ASSERT_TRUE(schuss.Nachmessung().has_value());
+    ASSERT_FALSE(schuss.Grenzwertig() || schuss.Unbestaetigt());
+    TNachmessung zweifel = *schuss.Nachmessung();
+    zweifel.Guete = 0.2;
+    schuss.SetNachmessung(zweifel);
+    scheibe.Notify();
+    auto* unsicherLabel = seite().findChild<QLabel*>("UnsicherLabel");
+    ASSERT_TRUE(unsicherLabel->isVisible());
+
+    seite().SchussWaehlen(&schuss);
+    ASSERT_TRUE(seite().HinweisFenster()->text().contains("bitte prüfen"));
+    korrektur().MenueVorbereiten();
+    ASSERT_TRUE(korrektur().BestaetigenAct->isEnabled()) << "the mark asks for a look; the look must be able to end it";
+
+    dienste->antworten = { true };
+    korrektur().BestaetigenAct->trigger();
+    const double gerundet = std::nearbyint(schuss.Ring() * 10) / 10;
+    EXPECT_DOUBLE_EQ(schuss.Ring(), gerundet);
+    EXPECT_FALSE(schuss.Unsicher());
+    EXPECT_FALSE(unsicherLabel->isVisible());
+    EXPECT_FALSE(seite().HinweisFenster()->text().contains("bitte prüfen"));
+    ASSERT_TRUE(scheibe.KleinsteGuete().has_value()) << "the other hits were re-measured too";
+    EXPECT_GE(*scheibe.KleinsteGuete(), NachmessGueteSchwelle);
+    korrektur().MenueVorbereiten();
+    EXPECT_FALSE(korrektur().BestaetigenAct->isEnabled()) << "nothing left to confirm";
+}
