@@ -290,8 +290,12 @@ TAuswertungsSeite::TAuswertungsSeite(QWidget* parent)
     connect(m->bild, &TScheibenBild::mausGedrueckt, this, [this](QPoint pixel, Qt::MouseButton knopf) {
         if (knopf == Qt::LeftButton)
             m->modus->MausGedrueckt(pixel);
-        else if (knopf == Qt::RightButton)
+        else if (knopf == Qt::RightButton) {
+            // The menu acts on the hit under the pointer, not on one chosen by hovering before
+            // (after a hit was set by a click the pointer has not moved off the new hit).
+            SchussWaehlen(SchussBei(pixel));
             emit kontextMenue(m->bild->mapToGlobal(pixel));
+        }
     });
 
     m->hinweisBesitz = std::make_unique<THinweisFenster>();
@@ -550,6 +554,15 @@ void TAuswertungsSeite::HinweisAbgelaufen()
     Neuzeichnen();
 }
 
+TSchuss* TAuswertungsSeite::SchussBei(QPoint pixel) const
+{
+    TScheibe* scheibe = m->scheibe;
+    if (!scheibe || scheibe->Bild() != &m->bild->Bild())
+        return nullptr;
+    const TVektor v = scheibe->BildpunktZuVektor(TPoint { pixel.x(), pixel.y() });
+    return scheibe->NaechsterSchuss(v, 2 * scheibe->SchussRad() + 4);
+}
+
 void TStdMode::MausBewegt(QPoint pixel)
 {
     m_Seite.MausUeberScheibe(pixel);
@@ -588,11 +601,11 @@ void TAuswertungsSeite::MausUeberScheibe(QPoint pixel)
     TScheibe* scheibe = m->scheibe;
     if (!scheibe || scheibe->Bild() != &m->bild->Bild())
         return;
-    const TVektor v = scheibe->BildpunktZuVektor(TPoint { pixel.x(), pixel.y() });
-    if (TSchuss* naechster = scheibe->NaechsterSchuss(v, 2 * scheibe->SchussRad() + 4)) {
+    if (TSchuss* naechster = SchussBei(pixel)) {
         SchussWaehlen(naechster);
         return;
     }
+    const TVektor v = scheibe->BildpunktZuVektor(TPoint { pixel.x(), pixel.y() });
     m->ringLabel->setText("Ring: " + ZahlText("%3.1f", scheibe->RingwertAusVektor(v, false)));
     m->teilerLabel->setText("Teiler: " + ZahlText("%3.1f", TScheibe::TeilerAusVektor(v)));
 }

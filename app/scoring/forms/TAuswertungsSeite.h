@@ -114,6 +114,9 @@ public:
     // Hovering at a pixel of the drawn target: selects the nearest shot within 2 × SchussRad + 4,
     // or shows the coarse ring and the Teiler of the position.
     void MausUeberScheibe(QPoint pixel);
+    // The shot under a pixel of the drawn target (nearest within 2 × SchussRad + 4), or null.
+    // A right click selects it (or clears the selection) before it asks for the context menu.
+    TSchuss* SchussBei(QPoint pixel) const;
     // The "Ring:" and "Teiler:" label texts as the shot mode shows the pointer's position.
     void SetLageTexte(const QString& ring, const QString& teiler);
     // Clicking a row of the hit table: highlights exactly the shots of whole ring zeile - 1.

@@ -1,5 +1,6 @@
 #include "TTrefferKorrektur.h"
 
+#include "AuswertungsDaten.h"
 #include "Nachmessung.h"
 #include "NumberText.h"
 #include "SeitenFormat.h"
@@ -325,7 +326,9 @@ void TTrefferKorrektur::LoeschenClick()
 {
     TScheibe* scheibe = Scheibe();
     TSchuss* schuss = m_Seite.AusgewaehlterSchuss();
-    if (scheibe && schuss && m_Dienste.Frage("Diesen Schuss löschen")) {
+    // The question names the hit by its value, as the hit's text shows it.
+    if (scheibe && schuss
+        && m_Dienste.Frage("Diesen Schuss (" + QString::fromStdString(schuss->RingText(raZentelRinge)) + ") löschen ?")) {
         m_Seite.SchussWaehlen(nullptr);
         scheibe->Schuesse().Remove(*schuss);
         SerieAktualisieren(*scheibe);

@@ -216,8 +216,9 @@ TEST_F(SerieKorrektur, TheMenuWorksOnTheSeriesCopyAndDeletingOrSettingByValueCha
     EXPECT_EQ(kopie->Schuesse().Count(), 10) << "No keeps the hit";
 
     dienste->antworten = { true };
+    const QString wert = QString::fromStdString(kopie->Schuesse().Items(3).RingText(0));
     korrektur().LoeschenAct->trigger();
-    EXPECT_EQ(dienste->von("Frage").back(), "Diesen Schuss löschen");
+    EXPECT_EQ(dienste->von("Frage").back(), "Diesen Schuss (" + wert + ") löschen ?");
     EXPECT_EQ(kopie->Schuesse().Count(), 9);
     EXPECT_NEAR(durchgang.Gesamtsumme(0), summe - std::trunc(ring * 10) / 10, 1e-9);
     EXPECT_EQ(durchgang.Serien(0)->Gesamt().Schuesse().Count(), 9);

@@ -130,6 +130,61 @@ protected:
 
 } // namespace
 
+// After a hit was set by a click the pointer rests on the new hit while the hit chosen by
+// hovering before is still selected: the menu must take the hit under the pointer.
+TEST_F(TrefferKorrektur, TheMenuActsOnTheHitUnderThePointerAndNamesItsValue)
+{
+    test::NumericLocale locale(test::germanLocale);
+    starten(TMainForm::FreiesSchiessen);
+    auswerten();
+    TScheibe& scheibe = *form->AktuelleScheibe();
+    ASSERT_EQ(scheibe.Schuesse().Count(), 5);
+    TSchuss* zwei = &scheibe.Schuesse().Items(2);
+
+    // Hovering selects hit 2 and shows its hint beside it.
+    seite().Modus().MausBewegt(QPoint(zwei->BildPos().x, zwei->BildPos().y));
+    ASSERT_EQ(seite().AusgewaehlterSchuss(), zwei);
+    ASSERT_TRUE(seite().HinweisFenster()->isVisible());
+
+    // A hit set by a click in the ten, opposite hit 0.
+    korrektur().GrafischSetzenAct->trigger();
+    const QPoint frei = pixel(200, 10.3);
+    QTest::mouseClick(&bild(), Qt::LeftButton, {}, frei);
+    ASSERT_EQ(scheibe.Schuesse().Count(), 6);
+    TSchuss* gesetzt = &scheibe.Schuesse().Items(5);
+    ASSERT_EQ(seite().AusgewaehlterSchuss(), zwei) << "the pointer has not moved since";
+
+    rechtsklick(frei);
+    EXPECT_EQ(seite().AusgewaehlterSchuss(), gesetzt);
+    EXPECT_TRUE(korrektur().LoeschenAct->isEnabled());
+    const QString wert = QString::fromStdString(gesetzt->RingText(0));
+    ASSERT_TRUE(wert.contains(',')) << wert.toStdString();
+    dienste->antworten = { true };
+    korrektur().LoeschenAct->trigger();
+    menueSchliessen();
+    EXPECT_EQ(dienste->von("Frage").back(), "Diesen Schuss (" + wert + ") löschen ?");
+    ASSERT_EQ(scheibe.Schuesse().Count(), 5);
+    ASSERT_EQ(&scheibe.Schuesse().Items(2), zwei) << "the hit selected before stays";
+    EXPECT_EQ(scheibe.Schuesse().IndexOf(*gesetzt), -1);
+
+    // "verschieben" takes the hit under the pointer too; away from every hit there is none.
+    seite().Modus().MausBewegt(QPoint(zwei->BildPos().x, zwei->BildPos().y));
+    TSchuss& vier = scheibe.Schuesse().Items(4);
+    rechtsklick(QPoint(vier.BildPos().x, vier.BildPos().y));
+    korrektur().VerschiebenAct->trigger();
+    menueSchliessen();
+    EXPECT_TRUE(vier.ZumVerschieben());
+    EXPECT_FALSE(zwei->ZumVerschieben());
+    form->EscapeTaste();
+
+    rechtsklick(pixel(200, 6.5));
+    EXPECT_EQ(seite().AusgewaehlterSchuss(), nullptr);
+    EXPECT_FALSE(korrektur().LoeschenAct->isEnabled());
+    EXPECT_FALSE(korrektur().VerschiebenAct->isEnabled());
+    EXPECT_TRUE(korrektur().ManuellSetzenAct->isEnabled());
+    menueSchliessen();
+}
+
 // A hit the re-measurement could not measure cleanly is marked for a look; the operator who
 // has looked confirms it, and every mark of it goes.
 TEST_F(TrefferKorrektur, ConfirmingAHitMarkedForALookClearsTheMark)
