@@ -554,6 +554,13 @@ void TAuswertungsSeite::HinweisAbgelaufen()
     Neuzeichnen();
 }
 
+void TAuswertungsSeite::HinweisVerbergen()
+{
+    m->hinweisTimer->stop();
+    if (m->hinweis->isVisible())
+        HinweisAbgelaufen();
+}
+
 TSchuss* TAuswertungsSeite::SchussBei(QPoint pixel) const
 {
     TScheibe* scheibe = m->scheibe;

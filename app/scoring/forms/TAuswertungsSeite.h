@@ -117,6 +117,8 @@ public:
     // The shot under a pixel of the drawn target (nearest within 2 × SchussRad + 4), or null.
     // A right click selects it (or clears the selection) before it asks for the context menu.
     TSchuss* SchussBei(QPoint pixel) const;
+    // Hides the hint window at once (as its timer does), e.g. before a menu opens over it.
+    void HinweisVerbergen();
     // The "Ring:" and "Teiler:" label texts as the shot mode shows the pointer's position.
     void SetLageTexte(const QString& ring, const QString& teiler);
     // Clicking a row of the hit table: highlights exactly the shots of whole ring zeile - 1.

@@ -235,6 +235,8 @@ void TTrefferKorrektur::MenueVorbereiten()
 void TTrefferKorrektur::MenueZeigen(QPoint global)
 {
     MenueVorbereiten();
+    // The hint of the chosen hit would lie under the menu, or over it: the menu names the hit.
+    m_Seite.HinweisVerbergen();
     m_Menue->popup(global);
 }
 

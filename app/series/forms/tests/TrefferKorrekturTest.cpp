@@ -146,6 +146,12 @@ TEST_F(TrefferKorrektur, TheMenuActsOnTheHitUnderThePointerAndNamesItsValue)
     ASSERT_EQ(seite().AusgewaehlterSchuss(), zwei);
     ASSERT_TRUE(seite().HinweisFenster()->isVisible());
 
+    // The hint gives way to the menu opened over its hit.
+    rechtsklick(QPoint(zwei->BildPos().x, zwei->BildPos().y));
+    EXPECT_FALSE(seite().HinweisFenster()->isVisible()) << "the hint would lie under the menu";
+    EXPECT_EQ(seite().AusgewaehlterSchuss(), zwei);
+    menueSchliessen();
+
     // A hit set by a click in the ten, opposite hit 0.
     korrektur().GrafischSetzenAct->trigger();
     const QPoint frei = pixel(200, 10.3);
