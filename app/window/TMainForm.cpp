@@ -1123,6 +1123,8 @@ void TMainForm::ScheibeAuswerten(const QString& bilddatei)
 void TMainForm::InsArchivBitBtnClick()
 {
     try {
+        // Whatever archiving decides, it is the operator's answer to the open correction.
+        m_AuswertungsTab->Seite->SetKorrekturUngespeichert(false);
         m_Ablauf->Archivieren();
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
@@ -1264,6 +1266,9 @@ void TMainForm::ScheibeGeaendert(TScheibe& scheibe)
     if (&scheibe != AktuelleScheibe())
         return;
     m_AuswertungsTab->ScheibeGeaendert(scheibe, *m_Ablauf, m_Datenquelle->Bearbeiten());
+    // An archived card corrected by hand, the correction not stored yet: archiving stores it.
+    if (m_AuswertungsTab->Seite->KorrekturUngespeichert() && !m_Datenquelle->Bearbeiten())
+        m_AuswertungsTab->InsArchivBitBtn->setEnabled(true);
     // A card goes into the pass once.
     if (m_Durchgang && m_Durchgang->FindeGleiche(scheibe))
         m_AuswertungsTab->Seite->SetSerieAufnehmenAktiv(false);

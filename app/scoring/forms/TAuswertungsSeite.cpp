@@ -111,6 +111,7 @@ struct TAuswertungsSeite::Impl {
     int letzterTyp = -1;
     double massstab = 0.0;
     TSchuss* auswahl = nullptr;
+    bool korrekturUngespeichert = false;
 
     QLabel* ueberschrift = nullptr;
     QFrame* ueberschriftPanel = nullptr;
@@ -337,6 +338,7 @@ void TAuswertungsSeite::ZeigeScheibe(TScheibe* scheibe)
     const bool hatteAuswahl = m->auswahl != nullptr;
     m->scheibe = scheibe;
     m->auswahl = nullptr;
+    m->korrekturUngespeichert = false;
     m->hinweisTimer->stop();
     m->hinweis->hide();
     TeilerPanelLeeren();
@@ -568,6 +570,16 @@ TSchuss* TAuswertungsSeite::SchussBei(QPoint pixel) const
         return nullptr;
     const TVektor v = scheibe->BildpunktZuVektor(TPoint { pixel.x(), pixel.y() });
     return scheibe->NaechsterSchuss(v, 2 * scheibe->SchussRad() + 4);
+}
+
+void TAuswertungsSeite::SetKorrekturUngespeichert(bool ungespeichert)
+{
+    m->korrekturUngespeichert = ungespeichert && m->scheibe;
+}
+
+bool TAuswertungsSeite::KorrekturUngespeichert() const
+{
+    return m->korrekturUngespeichert;
 }
 
 void TStdMode::MausBewegt(QPoint pixel)

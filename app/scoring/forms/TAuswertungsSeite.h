@@ -133,6 +133,12 @@ public:
     TPrgMode& Modus() const;
     TStdMode& StdModus() const;
 
+    // The shown card was corrected by hand and the correction is not in the archive yet: the
+    // window keeps "&archivieren" open for an archived card while this is set. Showing a
+    // target clears it.
+    void SetKorrekturUngespeichert(bool ungespeichert);
+    bool KorrekturUngespeichert() const;
+
     // A panel shown in the right column above the memo (the series panel); the page takes it
     // over. Null removes nothing.
     void SetSerienPanel(QWidget* panel);

@@ -167,13 +167,14 @@ void TTrefferKorrektur::Klick(QPoint pixel)
             // "nachmessen" must not take the hit back to where it was.
             schuss.SetAbstandMm(std::nullopt);
             schuss.SetNachmessung(std::nullopt);
-            ArchivSpeichern(*scheibe);
+            Nachfuehren(*scheibe, true);
             m_Seite.Aktualisieren();
             SerieAktualisieren(*scheibe);
             break;
         }
     } else {
         TrefferSetzen(*scheibe, winkel, ring);
+        Nachfuehren(*scheibe, false);
     }
     m_Seite.ScheibenBild()->SchussCursorVerbergen();
     m_SchussModus->Verschieben = false;
@@ -252,6 +253,7 @@ void TTrefferKorrektur::VerschiebenClick()
             return;
         schuss->SetRing(wert);
         schuss->SetGrenzwertig(false);
+        Nachfuehren(*scheibe, false);
         m_Seite.Aktualisieren();
         SerieAktualisieren(*scheibe);
         emit geaendert(true);
@@ -278,6 +280,7 @@ void TTrefferKorrektur::ManuellSetzenClick()
     if (!ZahlErfragen("Ringwert", ":", "1", ring) || !ZahlErfragen("Winkel", ":", "45", winkel))
         return;
     TrefferSetzen(*scheibe, winkel, ring);
+    Nachfuehren(*scheibe, false);
     emit geaendert(true);
 }
 
@@ -299,6 +302,7 @@ void TTrefferKorrektur::BestaetigenClick()
         nachmessung->Geprueft = true;
         schuss->SetNachmessung(nachmessung);
     }
+    Nachfuehren(*scheibe, false);
     m_Seite.Aktualisieren();
     SerieAktualisieren(*scheibe);
     // Labels and hint show the hit as it is now, without the mark.
@@ -315,7 +319,7 @@ void TTrefferKorrektur::NachmessenClick()
     if (!scheibe || !schuss || !NachmessungAbweichend(*schuss))
         return;
     NachmessungUebernehmen(*schuss);
-    ArchivSpeichern(*scheibe);
+    Nachfuehren(*scheibe, true);
     m_Seite.Aktualisieren();
     SerieAktualisieren(*scheibe);
     // Labels and hint show the value the hit has now.
@@ -333,6 +337,7 @@ void TTrefferKorrektur::LoeschenClick()
         && m_Dienste.Frage("Diesen Schuss (" + QString::fromStdString(schuss->RingText(raZentelRinge)) + ") löschen ?")) {
         m_Seite.SchussWaehlen(nullptr);
         scheibe->Schuesse().Remove(*schuss);
+        Nachfuehren(*scheibe, false);
         SerieAktualisieren(*scheibe);
         scheibe->Notify();
         emit geaendert(true);
@@ -361,6 +366,14 @@ void TTrefferKorrektur::ArchivSpeichern(TScheibe& scheibe)
     } catch (const std::exception& e) {
         m_Dienste.Fehler(QString::fromStdString(e.what()));
     }
+}
+
+void TTrefferKorrektur::Nachfuehren(TScheibe& scheibe, bool sofortSpeichern)
+{
+    if (sofortSpeichern)
+        ArchivSpeichern(scheibe);
+    else if (scheibe.OID() > 0 && &scheibe == Scheibe())
+        m_Seite.SetKorrekturUngespeichert(true);
 }
 
 void TTrefferKorrektur::SerieAktualisieren(TScheibe& scheibe)

@@ -113,6 +113,10 @@ private:
     void SerieAktualisieren(TScheibe& scheibe);
     // An archived card keeps a correction at once; a failure is shown, the card stays changed.
     void ArchivSpeichern(TScheibe& scheibe);
+    // Where a changed card goes from here: with sofortSpeichern an archived card is stored,
+    // without, the page notes a correction of an archived card that "&archivieren" has to store.
+    // Failures are shown; the card stays changed.
+    void Nachfuehren(TScheibe& scheibe, bool sofortSpeichern);
     void NachAuswertung();
     // A number typed by the operator; nothing (after a German message) when it is none.
     bool ZahlErfragen(const QString& titel, const QString& prompt, const QString& vorgabe, double& wert);

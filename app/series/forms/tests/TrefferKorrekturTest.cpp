@@ -227,3 +227,49 @@ TEST_F(TrefferKorrektur, ConfirmingAHitMarkedForALookClearsTheMark)
     korrektur().MenueVorbereiten();
     EXPECT_FALSE(korrektur().BestaetigenAct->isEnabled()) << "nothing left to confirm";
 }
+
+// A correction of an archived card that is not stored at once leaves "&archivieren" open, also
+// when the card notifies again; a moved hit is stored at once and needs no archiving.
+TEST_F(TrefferKorrektur, AnArchivedCardCorrectedByHandCanBeArchivedAgain)
+{
+    test::NumericLocale locale("C");
+    starten(TMainForm::FreiesSchiessen);
+    auswerten();
+    TScheibe& scheibe = *form->AktuelleScheibe();
+    form->InsArchivBitBtnClick();
+    ASSERT_GT(scheibe.OID(), 0);
+    ASSERT_FALSE(archivKnopf().isEnabled());
+
+    dienste->eingaben = { "9.5", "45" };
+    korrektur().ManuellSetzenAct->trigger();
+    ASSERT_EQ(scheibe.Schuesse().Count(), 6);
+    EXPECT_TRUE(archivKnopf().isEnabled()) << "manuell setzen";
+    scheibe.Notify();
+    EXPECT_TRUE(archivKnopf().isEnabled()) << "the correction is still not stored";
+
+    dienste->antworten = { true }; // "Überschreiben ?"
+    form->InsArchivBitBtnClick();
+    EXPECT_EQ(dienste->von("Frage").back(), "Scheibe ist bereits im Archiv gespeichert !\nÜberschreiben ?");
+    EXPECT_EQ(archiviert(scheibe.OID())->Schuesse().Count(), 6);
+
+    seite().SchussWaehlen(&scheibe.Schuesse().Items(5));
+    korrektur().MenueVorbereiten();
+    dienste->antworten = { true };
+    korrektur().LoeschenAct->trigger();
+    ASSERT_EQ(scheibe.Schuesse().Count(), 5);
+    scheibe.Notify();
+    EXPECT_TRUE(archivKnopf().isEnabled()) << "löschen";
+    EXPECT_EQ(archiviert(scheibe.OID())->Schuesse().Count(), 6) << "stored only when archived";
+
+    // Archived again: a moved hit goes into the archive at once, the button stays shut.
+    dienste->antworten = { true };
+    form->InsArchivBitBtnClick();
+    scheibe.Notify();
+    EXPECT_FALSE(archivKnopf().isEnabled());
+    seite().SchussWaehlen(&scheibe.Schuesse().Items(0));
+    korrektur().MenueVorbereiten();
+    korrektur().VerschiebenAct->trigger();
+    QTest::mouseClick(&bild(), Qt::LeftButton, {}, pixel(200, 10.3));
+    EXPECT_EQ(archiviert(scheibe.OID())->Schuesse().Items(0).Kommentar(), "v");
+    EXPECT_FALSE(archivKnopf().isEnabled());
+}
