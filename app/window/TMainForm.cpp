@@ -404,6 +404,7 @@ void TMainForm::WettkampfAufbauen()
     m_Wettkampf = std::make_unique<TLigawettkampf>(programFolder());
     m_WettkampfBuchung = std::make_unique<TWettkampfBuchung>(*m_Wettkampf);
     m_Ablauf->NachAuswertungAnmelden(*m_WettkampfBuchung);
+    m_Korrektur->SetWettkampfBuchung(m_WettkampfBuchung.get());
 
     // The page takes the placeholder's place among the tabs.
     const int index = PageControl1->indexOf(WettkampfTabSheet);

@@ -35,6 +35,7 @@ void TWettkampfBuchung::NachAuswertung(TAuswertungsAblauf& ablauf)
         if (!m_Bemerkung.empty())
             karte->SetBemerkung(platz == 0 ? m_Bemerkung : m_Bemerkung + "_" + std::to_string(platz));
         ablauf.ScheibeSpeichern(*karte);
+        m_ArchivBemerkungen[karte->OID()] = karte->Bemerkung();
         const std::string bildFehler = karte->BildArchivieren();
         if (!bildFehler.empty())
             Logamsg(bildFehler);
@@ -48,6 +49,31 @@ void TWettkampfBuchung::NachAuswertung(TAuswertungsAblauf& ablauf)
         m_Wettkampf.Notify();
         karte->SetBemerkung("Wettkampf");
     }
+}
+
+bool TWettkampfBuchung::Laeuft() const
+{
+    return m_Wettkampf.Zustand() == TLigawettkampf::Laeuft;
+}
+
+bool TWettkampfBuchung::KorrekturBuchen(TAuswertungsAblauf& ablauf, TScheibe& karte)
+{
+    if (!Laeuft() || !m_Wettkampf.FindeErgebnis(karte.OID()))
+        return false;
+    // The card first: a booked value must never run ahead of the card it names.
+    const std::string gezeigt = karte.Bemerkung();
+    if (const auto archiviert = m_ArchivBemerkungen.find(karte.OID()); archiviert != m_ArchivBemerkungen.end())
+        karte.SetBemerkung(archiviert->second);
+    try {
+        ablauf.ScheibeSpeichern(karte);
+    } catch (...) {
+        karte.SetBemerkung(gezeigt);
+        throw;
+    }
+    karte.SetBemerkung(gezeigt);
+    m_Wettkampf.ErgebnisKorrigieren(karte.OID(), karte.Summe(ablauf.Streifen().Einstellungen().RingAuswertung));
+    m_Wettkampf.Notify();
+    return true;
 }
 
 } // namespace riq

@@ -2,11 +2,14 @@
 
 #include "TAuswertungsAblauf.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 namespace riq {
 
 class TLigawettkampf;
+class TScheibe;
 
 // The after-evaluation step of a running league match: every evaluated card is stored in the
 // archive for the shooter at the line, its picture kept, and its total booked to him. A card
@@ -28,9 +31,21 @@ public:
     // Schützen (...) sind bereits alle Scheiben gebucht", the table's errors).
     void NachAuswertung(TAuswertungsAblauf& ablauf) override;
 
+    // Whether the match runs (cards are booked).
+    bool Laeuft() const;
+    // A card corrected on the evaluation page: when the running match has booked it, it is
+    // stored again under its key (with the remark it was archived with) and its booked value
+    // becomes its new total; the current file is saved and the match's pages hear of it.
+    // Returns false and does nothing for any other card or outside a running match. Throws
+    // the table's and the file's errors (the booked value then stays as it was).
+    bool KorrekturBuchen(TAuswertungsAblauf& ablauf, TScheibe& karte);
+
 private:
     TLigawettkampf& m_Wettkampf;
     std::string m_Bemerkung;
+    // The remark each booked card was archived with: the card on show says "Wettkampf"
+    // once it is booked, and storing a correction must not put that over its number.
+    std::map<std::int32_t, std::string> m_ArchivBemerkungen;
 };
 
 } // namespace riq

@@ -12,6 +12,7 @@
 #include "TScheibe.h"
 #include "TScheibenBild.h"
 #include "TSchuss.h"
+#include "TWettkampfBuchung.h"
 #include "TZielStreifen.h"
 
 #include <QAction>
@@ -253,7 +254,15 @@ void TTrefferKorrektur::VerschiebenClick()
             return;
         schuss->SetRing(wert);
         schuss->SetGrenzwertig(false);
-        Nachfuehren(*scheibe, false);
+        if (m_Buchung && m_Buchung->Laeuft() && m_Ablauf.Streifen().IndexOf(*scheibe) >= 0) {
+            // A card of the sheet in a running match: its after-evaluation books it anew,
+            // with the sheet's combined card on show for a sheet of several cards.
+            if (m_Ablauf.Streifen().Count() > 1)
+                m_Ablauf.Zielwahl(0);
+            NachAuswertung();
+        } else {
+            Nachfuehren(*scheibe, false);
+        }
         m_Seite.Aktualisieren();
         SerieAktualisieren(*scheibe);
         emit geaendert(true);
@@ -370,6 +379,13 @@ void TTrefferKorrektur::ArchivSpeichern(TScheibe& scheibe)
 
 void TTrefferKorrektur::Nachfuehren(TScheibe& scheibe, bool sofortSpeichern)
 {
+    try {
+        if (m_Buchung && m_Buchung->KorrekturBuchen(m_Ablauf, scheibe))
+            return;
+    } catch (const std::exception& e) {
+        m_Dienste.Fehler(QString::fromStdString(e.what()));
+        return;
+    }
     if (sofortSpeichern)
         ArchivSpeichern(scheibe);
     else if (scheibe.OID() > 0 && &scheibe == Scheibe())

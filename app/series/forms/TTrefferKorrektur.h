@@ -18,6 +18,7 @@ class TQtFensterDienste;
 class TScheibe;
 class TSchuss;
 class TTrefferKorrektur;
+class TWettkampfBuchung;
 
 // The shot mode: the system pointer is hidden over the target and the drawn shot cursor
 // follows the mouse; a click sets a new hit or, with Verschieben, moves the hit chosen for
@@ -55,6 +56,10 @@ public:
     TTrefferKorrektur(
         TAuswertungsSeite& seite, TAuswertungsAblauf& ablauf, TQtFensterDienste& dienste, QObject* parent = nullptr);
     ~TTrefferKorrektur() override;
+
+    // The booking of the league match (not owned; null: none). A card the running match has
+    // booked is, after every correction here, stored and booked anew with its new total.
+    void SetWettkampfBuchung(TWettkampfBuchung* buchung) { m_Buchung = buchung; }
 
     TSchussMode& SchussModus() { return *m_SchussModus; }
     bool SchussmodusAktiv() const;
@@ -113,8 +118,9 @@ private:
     void SerieAktualisieren(TScheibe& scheibe);
     // An archived card keeps a correction at once; a failure is shown, the card stays changed.
     void ArchivSpeichern(TScheibe& scheibe);
-    // Where a changed card goes from here: with sofortSpeichern an archived card is stored,
-    // without, the page notes a correction of an archived card that "&archivieren" has to store.
+    // Where a changed card goes from here: a card the running match has booked is stored and
+    // booked anew; otherwise, with sofortSpeichern, an archived card is stored, and without,
+    // the page notes a correction of an archived card that "&archivieren" has to store.
     // Failures are shown; the card stays changed.
     void Nachfuehren(TScheibe& scheibe, bool sofortSpeichern);
     void NachAuswertung();
@@ -124,6 +130,7 @@ private:
     TAuswertungsSeite& m_Seite;
     TAuswertungsAblauf& m_Ablauf;
     TQtFensterDienste& m_Dienste;
+    TWettkampfBuchung* m_Buchung = nullptr;
     std::unique_ptr<TSchussMode> m_SchussModus;
     QMenu* m_Menue = nullptr;
 };

@@ -273,3 +273,118 @@ TEST_F(TrefferKorrektur, AnArchivedCardCorrectedByHandCanBeArchivedAgain)
     EXPECT_EQ(archiviert(scheibe.OID())->Schuesse().Items(0).Kommentar(), "v");
     EXPECT_FALSE(archivKnopf().isEnabled());
 }
+
+// A card of a running league match corrected on the evaluation page: the booked value, the
+// team grid, the current file and the archive follow every kind of correction.
+TEST_F(TrefferKorrektur, ACorrectedCardOfARunningMatchIsBookedAnew)
+{
+    test::NumericLocale locale("C");
+    starten(TMainForm::Wettkampf);
+    TWettkampfSeite& wseite = form->WettkampfSeite();
+    TLigawettkampf& wettkampf = form->LigaWettkampf();
+    for (const auto& [name, vorname] : { std::pair { "Adler", "Anna" }, std::pair { "Berger", "Bernd" } }) {
+        TSchuetze s;
+        s.setOID(-1);
+        s.SetName(name);
+        s.SetVorname(vorname);
+        s.SetVerein("SV Nord");
+        s.Save(form->Daten().SchuetzeCBTable);
+    }
+    for (int t : { 1, 2 }) {
+        (t == 1 ? wseite.BitBtn13 : wseite.BitBtn15)->click();
+        TSchuetzeForm& dialog = form->SchuetzeForm();
+        dialog.ListBox1->clearSelection();
+        for (int i = 0; i < dialog.Anzahl(); ++i)
+            if (dialog.Schuetze(i)->Name() == (t == 1 ? "Adler" : "Berger"))
+                dialog.ListBox1->item(i)->setSelected(true);
+        (t == 1 ? dialog.BitBtn1 : dialog.BitBtn2)->click();
+    }
+    wseite.M1FertigBitBtn->click();
+    wseite.M2FertigBitBtn->click();
+    dienste->antworten.push_back(true); // numbered cards
+    wseite.StartWettkampfBitBtn->click();
+    ASSERT_TRUE(wseite.Laeuft());
+
+    // Adler shoots card "A1".
+    form->neueScheibeAction(true);
+    form->SetVorgabedatei(QString::fromStdString(karte().string()));
+    dienste->eingaben.push_back("A1");
+    QTableWidget* gitter = wseite.Gitter(1);
+    gitter->setFocus();
+    gitter->setCurrentCell(0, 1);
+    QTest::keyClick(gitter, Qt::Key_Return);
+    ASSERT_TRUE(dienste->von("Fehler").empty()) << dienste->von("Fehler").front().toStdString();
+    const TSchuetze& adler = *wettkampf.Mannschaft1.Items(0);
+    ASSERT_EQ(adler.Ergebnisse().Count(), 1);
+    const std::int32_t oid = adler.Ergebnisse()[0].ScheibenOID;
+    TScheibe& scheibe = *form->Streifen().Items(0);
+    ASSERT_EQ(form->AktuelleScheibe(), &scheibe);
+    ASSERT_EQ(scheibe.OID(), oid);
+    ASSERT_EQ(scheibe.Schuesse().Count(), 5);
+
+    auto gebucht = [&](const char* schritt) {
+        SCOPED_TRACE(schritt);
+        const double summe = scheibe.Summe(0);
+        EXPECT_DOUBLE_EQ(adler.Ergebnisse()[0].Wert, summe);
+        EXPECT_EQ(gitter->item(0, 6)->text(), " " + WertText(summe, 0));
+        TLigawettkampf datei(ordner.pfad());
+        datei.LoadFromFile(wettkampf.AktuelleDatei(), nullptr);
+        ASSERT_EQ(datei.Mannschaft1.Items(0)->Ergebnisse().Count(), 1);
+        EXPECT_DOUBLE_EQ(datei.Mannschaft1.Items(0)->Ergebnisse()[0].Wert, summe);
+        const auto gespeichert = archiviert(oid);
+        EXPECT_EQ(gespeichert->Schuesse().Count(), scheibe.Schuesse().Count());
+        EXPECT_NEAR(gespeichert->Summe(0), summe, 1e-9);
+        EXPECT_EQ(gespeichert->Bemerkung(), "A1") << "the card keeps its number";
+        EXPECT_EQ(adler.Ergebnisse().Count(), 1) << "booked anew, not twice";
+    };
+
+    seite().SchussWaehlen(&scheibe.Schuesse().Items(0));
+    korrektur().MenueVorbereiten();
+    dienste->antworten = { true };
+    korrektur().LoeschenAct->trigger();
+    ASSERT_EQ(scheibe.Schuesse().Count(), 4);
+    gebucht("löschen");
+
+    dienste->eingaben = { "9.5", "45" };
+    korrektur().ManuellSetzenAct->trigger();
+    ASSERT_EQ(scheibe.Schuesse().Count(), 5);
+    gebucht("manuell setzen");
+
+    korrektur().GrafischSetzenAct->trigger();
+    QTest::mouseClick(&bild(), Qt::LeftButton, {}, pixel(200, 10.3));
+    ASSERT_EQ(scheibe.Schuesse().Count(), 6);
+    gebucht("grafisch setzen");
+
+    seite().SchussWaehlen(&scheibe.Schuesse().Items(1));
+    korrektur().MenueVorbereiten();
+    korrektur().VerschiebenAct->trigger();
+    QTest::mouseClick(&bild(), Qt::LeftButton, {}, pixel(200, 8.5));
+    ASSERT_EQ(scheibe.Schuesse().Items(1).Kommentar(), "v");
+    gebucht("verschieben");
+
+    TSchuss& grenzfall = scheibe.Schuesse().Items(2);
+    grenzfall.SetGrenzwertig(true);
+    grenzfall.SetRing(8.05);
+    seite().SchussWaehlen(&grenzfall);
+    korrektur().MenueVorbereiten();
+    dienste->antworten = { true };
+    korrektur().BestaetigenAct->trigger();
+    ASSERT_DOUBLE_EQ(grenzfall.Ring(), 8.0);
+    gebucht("Bestätigen");
+
+    // A borderline hit given its value runs the after-evaluation of the match.
+    const auto ergebnisZeilen = [&] {
+        return std::count_if(wettkampf.Protokoll.begin(), wettkampf.Protokoll.end(),
+            [](const std::string& zeile) { return zeile.starts_with("Ergebnis :"); });
+    };
+    const auto vorher = ergebnisZeilen();
+    grenzfall.SetGrenzwertig(true);
+    seite().SchussWaehlen(&grenzfall);
+    korrektur().MenueVorbereiten();
+    dienste->eingaben = { "10.2" };
+    korrektur().VerschiebenAct->trigger();
+    ASSERT_DOUBLE_EQ(grenzfall.Ring(), 10.2);
+    EXPECT_EQ(ergebnisZeilen(), vorher + 1);
+    gebucht("verschieben, grenzwertig");
+    ASSERT_TRUE(dienste->von("Fehler").empty()) << dienste->von("Fehler").front().toStdString();
+}
