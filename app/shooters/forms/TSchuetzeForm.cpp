@@ -683,11 +683,9 @@ void TSchuetzeForm::keyPressEvent(QKeyEvent* event)
 {
     const int taste = event->key();
     if (taste == Qt::Key_Escape) {
-        // Escape moves between the list and the fields; closing is "Schließen".
-        if (ListBox1->hasFocus())
-            (Seiten->currentIndex() == 1 ? SchuetzeNameEdit : SVNamEdit)->setFocus();
-        else
-            ListBox1->setFocus();
+        // Escape in the list is the event filter's. Anywhere else it closes as "Schließen"
+        // does: sending the focus back to the list would make a loop that Escape never leaves.
+        close();
         return;
     }
     if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
@@ -717,7 +715,13 @@ bool TSchuetzeForm::eventFilter(QObject* objekt, QEvent* ereignis)
             return true;
         }
         if (taste == Qt::Key_Escape) {
-            (Seiten->currentIndex() == 1 ? SchuetzeNameEdit : SVNamEdit)->setFocus();
+            // From the list to the page's first field; the CSV page has none to go to.
+            if (Seiten->currentIndex() == 0)
+                SVNamEdit->setFocus();
+            else if (Seiten->currentIndex() == 1)
+                SchuetzeNameEdit->setFocus();
+            else
+                close();
             return true;
         }
     }

@@ -26,6 +26,8 @@ class TQtFensterDienste;
 // pick one as the current shooter (double click, Enter or dragging it onto the main window),
 // hand shooters to the two teams of a league match (mode 10), and export and import member
 // lists as delimited text. The list owns the shooters it shows; a caller copies what it needs.
+// Escape in the list moves the focus to the page's first field (first name of the search,
+// surname of the edit page); Escape anywhere else closes the dialog as "Schließen" does.
 class TSchuetzeForm : public QDialog {
     Q_OBJECT
 public:

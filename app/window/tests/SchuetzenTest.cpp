@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace riq;
 using riq::test::Programmordner;
 using riq::test::TestDienste;
@@ -146,4 +148,47 @@ TEST(Schuetzen, CsvSwitchAndTableMaintenanceAskFirst)
     EXPECT_EQ(form.SchuetzeForm().Anzahl(), 0);
     EXPECT_EQ(form.SchuetzenAnzeigeIntro().SchuetzeLabel->text(), "unbekannt");
     EXPECT_EQ(form.Ablauf().SchuetzenOID(), 0);
+}
+
+namespace {
+
+// What the first start's shooter dialog shows and does while it runs, seen from inside it.
+struct ErsterStart {
+    bool csvExport = false;
+    bool csvImport = false;
+    bool nachEscapeOffen = true;
+};
+
+// Starts the main window in the test's program folder; the shooter dialog of the first start is
+// shown, looked at and answered with Escape in the field that has the focus.
+ErsterStart ersterStart(std::unique_ptr<TMainForm>& form)
+{
+    auto gesehen = std::make_shared<ErsterStart>();
+    auto dienste = std::make_unique<TestDienste>();
+    dienste->dialogAntwort = [gesehen](QDialog& dialog) {
+        auto* schuetzen = qobject_cast<TSchuetzeForm*>(&dialog);
+        if (!schuetzen)
+            return false;
+        schuetzen->show();
+        gesehen->csvExport = schuetzen->SchuetzenExportBitBtn->isEnabled();
+        gesehen->csvImport = schuetzen->SchuetzeImportBitBtn->isEnabled();
+        QWidget* fokus = schuetzen->focusWidget();
+        QTest::keyClick(fokus ? fokus : schuetzen, Qt::Key_Escape);
+        gesehen->nachEscapeOffen = schuetzen->isVisible();
+        schuetzen->hide();
+        return false;
+    };
+    form = std::make_unique<TMainForm>(std::vector<std::string> { "RIQ" }, std::move(dienste));
+    form->show();
+    return *gesehen;
+}
+
+} // namespace
+
+TEST(Schuetzen, EscapeClosesTheFirstStartsDialog)
+{
+    Programmordner ordner;
+    std::unique_ptr<TMainForm> form;
+    EXPECT_FALSE(ersterStart(form).nachEscapeOffen);
+    EXPECT_FALSE(form->SchuetzeForm().isVisible());
 }

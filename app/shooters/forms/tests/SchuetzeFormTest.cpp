@@ -246,6 +246,36 @@ TEST_F(SchuetzeFormTest, TeamModeHandsEverySelectedShooterToTheTeamAndEnterChoos
     EXPECT_TRUE(form.Panel2->isHidden());
 }
 
+TEST_F(SchuetzeFormTest, EscapeLeavesTheListForThePagesFieldAndClosesFromAnywhereElse)
+{
+    neu("Adler", "Anna");
+    struct Fall {
+        int seite;
+        QWidget* ziel; // where Escape in the list sends the focus
+    };
+    const Fall faelle[] = { { 0, form.SVNamEdit }, { 1, form.SchuetzeNameEdit }, { 2, nullptr } };
+    for (const Fall& f : faelle) {
+        form.show();
+        form.Seiten->setCurrentIndex(f.seite);
+        form.ListBox1->setFocus();
+        QTest::keyClick(form.ListBox1, Qt::Key_Escape);
+        if (f.ziel) {
+            ASSERT_TRUE(form.isVisible()) << f.seite;
+            EXPECT_EQ(form.focusWidget(), f.ziel) << f.seite;
+            // Escape where Escape in the list leads: the dialog closes like "Schließen".
+            QTest::keyClick(f.ziel, Qt::Key_Escape);
+        }
+        EXPECT_FALSE(form.isVisible()) << f.seite;
+    }
+
+    // The first start's dialog: a new shooter begun, the focus in the first name.
+    form.NeuerSchuetzeBeimZeigen();
+    form.show();
+    QTest::keyClick(form.SchuetzeVornameEdit, Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Zustand(), TSchuetzeForm::Blaettern) << "as after \"Schließen\"";
+}
+
 TEST_F(SchuetzeFormTest, AMemberListGoesOutAndComesBackThroughTheCsvPage)
 {
     neu("Müller", "Anna Maria", "SV \"Tell\"; 1920", "Jugend");
