@@ -889,6 +889,9 @@ void TMainForm::FormActivate()
 
 void TMainForm::Erstaktivierung()
 {
+    // First: the shooter dialog of the first start runs modally below, and its CSV buttons
+    // follow the plug-in "CSV-Exports".
+    ExportPluginsLaden();
     const fs::path fertig = programFolder() / "RIQsetup.done";
     const bool install = m_Argumente.size() > 1 && m_Argumente[1] == "/INSTALL";
     bool ersterStart = false;
@@ -969,7 +972,6 @@ void TMainForm::Erstaktivierung()
     m_Durchgang->SetzeSchussProScheibe(m_Streifen->Einstellungen().SchussProScheibe);
     BearbeitenZustandSetzen();
     NeueScheibe().Notify();
-    ExportPluginsLaden();
     PageControl1->setCurrentWidget(m_Intro);
 }
 

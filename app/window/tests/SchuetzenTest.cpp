@@ -185,6 +185,16 @@ ErsterStart ersterStart(std::unique_ptr<TMainForm>& form)
 
 } // namespace
 
+TEST(Schuetzen, TheFirstStartsDialogHasTheCsvButtonsOfTheLoadedPlugin)
+{
+    Programmordner ordner({ "files.so", "scanner.so", "RIQExCSV.so" });
+    std::unique_ptr<TMainForm> form;
+    const ErsterStart gesehen = ersterStart(form);
+    EXPECT_TRUE(gesehen.csvExport);
+    EXPECT_TRUE(gesehen.csvImport);
+    EXPECT_TRUE(form->CSVAktiv());
+}
+
 TEST(Schuetzen, EscapeClosesTheFirstStartsDialog)
 {
     Programmordner ordner;
