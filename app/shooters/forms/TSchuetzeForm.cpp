@@ -259,8 +259,9 @@ void TSchuetzeForm::SeitenAufbauen()
     ImportBemerkungLabeledEdit = new QLineEdit(csv);
     cLayout->addWidget(ImportBemerkungLabeledEdit);
     auto* cKnoepfe = new QHBoxLayout;
-    SchuetzenExportBitBtn = new QPushButton("Excel-Export", csv);
-    SchuetzeImportBitBtn = new QPushButton("Excel-Import", csv);
+    // CSV is what they write and read; Excel is only one of the programs that open it.
+    SchuetzenExportBitBtn = new QPushButton("CSV-Export", csv);
+    SchuetzeImportBitBtn = new QPushButton("CSV-Import", csv);
     cKnoepfe->addWidget(SchuetzenExportBitBtn);
     cKnoepfe->addWidget(SchuetzeImportBitBtn);
     cKnoepfe->addStretch();

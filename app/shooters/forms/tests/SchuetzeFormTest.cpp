@@ -285,6 +285,9 @@ TEST_F(SchuetzeFormTest, AMemberListGoesOutAndComesBackThroughTheCsvPage)
     form.CSVSeiteZeigen();
     form.show();
     EXPECT_EQ(form.Seiten->currentIndex(), 2);
+    // The buttons say what they write and read.
+    EXPECT_EQ(form.SchuetzenExportBitBtn->text(), "CSV-Export");
+    EXPECT_EQ(form.SchuetzeImportBitBtn->text(), "CSV-Import");
     form.ImportExportLabeledEdit->setText(datei);
     form.RadioGroup1->button(1)->setChecked(true); // ", Komma"
 
