@@ -138,7 +138,11 @@ void TAuswertungsTab::ScheibeGeaendert(TScheibe& scheibe, TAuswertungsAblauf& ab
 
 void TAuswertungsTab::StreifenZeigen(const TZielStreifen& streifen, const TScheibe& neueScheibe)
 {
-    const int anzahl = streifen.Modul() ? std::max(streifen.Modul()->ScheibenProScan(), 1) : 1;
+    // The sheet's own places: a sheet evaluated with fewer cards than its layout has only
+    // those, and no button may stand for a card it does not hold.
+    const int anzahl = streifen.Count() > 0 ? streifen.Count()
+        : streifen.Modul()                  ? std::max(streifen.Modul()->ScheibenProScan(), 1)
+                                            : 1;
     Seite->SetMehrfachPanel(anzahl > 1, anzahl);
     Seite->MassstabEinpassen(&neueScheibe);
     const auto& e = streifen.Einstellungen();

@@ -111,12 +111,14 @@ TZielKnoepfe::TZielKnoepfe(QWidget* parent)
 
 void TZielKnoepfe::SetAnzahl(int anzahl)
 {
-    const int reihen = std::clamp(anzahl / Spalten, 1, MaxZiele / Spalten);
+    // A sheet evaluated with the cards found may hold a count no layout has (7 of 10): its
+    // last row is cut short, and no button stands for a card the sheet does not hold.
+    const int reihen = std::clamp((anzahl + Spalten - 1) / Spalten, 1, MaxZiele / Spalten);
     // Rows beyond the sheet's targets are cut off, as the operator has no use for them.
     m_flaeche->setFixedHeight(reihen * (m_knopfHoehe + 2));
     for (QPushButton* knopf : m_knoepfe)
         if (Tag(*knopf) > 0)
-            knopf->setVisible(Tag(*knopf) <= reihen * Spalten);
+            knopf->setVisible(Tag(*knopf) <= anzahl);
 }
 
 void TZielKnoepfe::Faerben(QPushButton& knopf, TColor farbe, bool rahmenSchwarz)

@@ -23,7 +23,8 @@ public:
 
     explicit TZielKnoepfe(QWidget* parent = nullptr);
 
-    // Sizes the button area to anzahl / 5 rows (at least one) of button height + 2 pixels.
+    // Sizes the button area to anzahl / 5 rows, rounded up (at least one), of button height + 2
+    // pixels, and shows the buttons of the targets 1 .. anzahl.
     void SetAnzahl(int anzahl);
     // Green buttons with "Punkte:"/"Schuss:" hints for the sheet's targets; red with the help
     // cursor where the shot count differs from the sheet's shots per target; otherwise yellow

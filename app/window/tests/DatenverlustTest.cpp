@@ -19,6 +19,7 @@
 #include "TSchuetze.h"
 #include "TSchuetzeForm.h"
 #include "TWettkampfSeite.h"
+#include "TZielKnoepfe.h"
 #include "TArchivForm.h"
 #include "TZielStreifen.h"
 
@@ -32,6 +33,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 using namespace riq;
 using riq::test::Programmordner;
@@ -270,6 +273,46 @@ TEST_F(WettkampfOriginal, AMatchCardIsArchivedWithItsOriginalScan)
         form->ArchivKarteOeffnen(ergebnisse[0].ScheibenOID);
         EXPECT_TRUE(form->ArchivForm().OriginalBild().has_value());
         EXPECT_TRUE(form->ArchivForm().Button2->isVisibleTo(&form->ArchivForm()));
+        riq::test::screenshot(form->ArchivForm(), nummeriert ? "wettkampf_original_nummer" : "wettkampf_original_eigen");
         form->ArchivForm().hide();
     }
+}
+
+// A sheet set to three strips of five where the stand-in module finds ten cards: the operator
+// reads which layout was set and takes the ten.
+TEST(DatenverlustStreifen, TenCardsOfFifteenAreTakenWhenTheOperatorSaysSo)
+{
+    Programmordner ordner({ "files.so", "scanner.so" });
+    ordner.kopieren(fs::path(RIQ_TEST_DIR) / "riq_testmodul_karten.so", "RIQ_LG.so");
+    riq::test::writeFile(ordner.pfad() / "Einstellungen.ini",
+        "[ImageInterpreter]\nScheibenTyp=Luftgewehr\nScheibenProScan=3\nSchussproScheibe=1\n");
+    const auto bild = ordner.pfad() / "streifen.bmp";
+    ASSERT_TRUE(savePictureFile(Bitmap32(200, 200, 0xFFFFFFFFu), bild).ok());
+    ::setenv("RIQ_TESTMODUL_KARTEN", "10", 1);
+    auto eigene = std::make_unique<TestDienste>();
+    TestDienste& dienste = *eigene;
+    TMainForm form(std::vector<std::string> { "RIQ" }, std::move(eigene));
+    form.show();
+    ASSERT_EQ(form.Streifen().Count(), 15);
+    dienste.antworten = { true };
+    form.SetVorgabedatei(QString::fromStdString(bild.string()));
+    form.neueScheibeAction();
+    ::unsetenv("RIQ_TESTMODUL_KARTEN");
+
+    EXPECT_EQ(dienste.von("Frage"),
+        std::vector<QString> { "Auswertung erkennt zuwenig Scheiben ! (10 von 15)\n"
+                               "Eingestellt ist \"Scheiben pro scan\": (15) 3 x 5-er Band.\n"
+                               "Mit den 10 gefundenen Scheiben auswerten ?" });
+    EXPECT_TRUE(dienste.von("Fehler").empty()) << dienste.von("Fehler").front().toStdString();
+    ASSERT_EQ(form.Streifen().Count(), 10);
+    EXPECT_EQ(form.AktuelleScheibe()->Schuesse().Count(), 10);
+    auto* knoepfe = form.findChild<TZielKnoepfe*>();
+    ASSERT_NE(knoepfe, nullptr);
+    // Buttons for the ten cards held, none for the five places the layout has besides.
+    ASSERT_FALSE(knoepfe->Knoepfe(10).empty());
+    EXPECT_TRUE(knoepfe->Knoepfe(10).back()->isVisibleTo(knoepfe));
+    ASSERT_FALSE(knoepfe->Knoepfe(11).empty());
+    EXPECT_FALSE(knoepfe->Knoepfe(11).back()->isVisibleTo(knoepfe));
+    EXPECT_TRUE(form.AuswertungsTab().InsArchivBitBtn->isEnabled());
+    riq::test::screenshot(form, "zuwenig_scheiben_genommen");
 }
