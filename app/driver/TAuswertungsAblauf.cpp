@@ -698,17 +698,17 @@ void TAuswertungsAblauf::ScheibeSpeichern(TScheibe& scheibe)
     scheibe.Save(ArchivTabelle());
 }
 
-void TAuswertungsAblauf::Archivieren()
+bool TAuswertungsAblauf::Archivieren()
 {
     m_Anzeige.SchussmodusVerlassen();
     TScheibe* scheibe = m_AktuelleScheibe;
     if (!scheibe)
-        return;
+        return false;
     std::string bemerkung;
     IFensterDienste::Zeitpunkt datum {};
     if (scheibe == m_StreifenGesamt) {
         if (!m_Dienste.JaNeinFrage("alle Scheiben auf einmal speichern ?"))
-            return;
+            return false;
         if (!m_Dienste.ArchivEintragErfragen(bemerkung, datum))
             throw std::runtime_error("Abbruch durch Benutzer");
         for (int i = m_Streifen.Count() - 1; i >= 0; --i) {
@@ -721,25 +721,29 @@ void TAuswertungsAblauf::Archivieren()
         }
         m_Dienste.Meldung("Alle Scheiben gespeichert.");
         scheibe->Notify();
-        return;
+        return true;
     }
     if (dynamic_cast<TDurchschnittsScheibe*>(scheibe))
-        return;
+        return false;
 
-    if (scheibe->OID() > 0) {
+    const auto schluessel = scheibe->OID();
+    if (schluessel > 0) {
         if (m_Dienste.JaNeinFrage("Scheibe ist bereits im Archiv gespeichert !\nÜberschreiben ?")) {
             scheibe->Save(ArchivTabelle());
-            return;
+            return true;
         }
-        const auto schluessel = scheibe->OID();
         scheibe->setOID(0);
         if (!m_Dienste.JaNeinFrage("Scheibe im Archiv speichern ?")) {
             scheibe->setOID(schluessel);
-            return;
+            return false;
         }
     }
-    if (!m_Dienste.ArchivEintragErfragen(bemerkung, datum))
+    if (!m_Dienste.ArchivEintragErfragen(bemerkung, datum)) {
+        // A cancelled copy leaves the card tied to the record it came from, so a later
+        // "Überschreiben" still finds it.
+        scheibe->setOID(schluessel);
         throw std::runtime_error("Abbruch durch Benutzer");
+    }
     scheibe->SetBemerkung(bemerkung);
     scheibe->SetDatum(datum);
     scheibe->SetSOID(m_SchuetzenOID);
@@ -747,6 +751,7 @@ void TAuswertungsAblauf::Archivieren()
     scheibe->Save(ArchivTabelle());
     ArchivGleicheNachfuehren(*scheibe);
     scheibe->Notify();
+    return true;
 }
 
 // ---- batch lines ----

@@ -158,8 +158,9 @@ public:
     void ScheibeSpeichern(TScheibe& scheibe);
     // "&archivieren" for the shown target: the whole sheet for its combined card (after a
     // question), else the shown card, asking before overwriting. Throws "Abbruch durch
-    // Benutzer" when the archive entry dialog is cancelled, and the table's errors.
-    void Archivieren();
+    // Benutzer" when the archive entry dialog is cancelled, and the table's errors. True when
+    // something was stored, false when the operator declined.
+    bool Archivieren();
     // One line of a batch file ("file=...,comand=...,typ=...,schuss=...,result=..."): logged
     // item by item, evaluated in Fernmodus; a failure is logged, never raised.
     void BatchzeileAusfuehren(const std::string& zeile);

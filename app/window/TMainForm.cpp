@@ -1126,9 +1126,22 @@ void TMainForm::ScheibeAuswerten(const QString& bilddatei)
 void TMainForm::InsArchivBitBtnClick()
 {
     try {
-        // Whatever archiving decides, it is the operator's answer to the open correction.
+        // Cleared before archiving notifies, so a stored card's button goes off; a card the
+        // operator declined to store keeps its open correction and its button.
+        const bool offen = m_AuswertungsTab->Seite->KorrekturUngespeichert();
+        const auto KorrekturOffenLassen = [this] {
+            m_AuswertungsTab->Seite->SetKorrekturUngespeichert(true);
+            m_AuswertungsTab->InsArchivBitBtn->setEnabled(!m_Datenquelle->Bearbeiten());
+        };
         m_AuswertungsTab->Seite->SetKorrekturUngespeichert(false);
-        m_Ablauf->Archivieren();
+        try {
+            if (!m_Ablauf->Archivieren() && offen)
+                KorrekturOffenLassen();
+        } catch (...) {
+            if (offen)
+                KorrekturOffenLassen();
+            throw;
+        }
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
         FehlerZeigen(Q(e.what()));

@@ -101,6 +101,14 @@ TEST(Auswertung, AirPistolCardIsEvaluatedShownAndArchived)
             (std::vector<QString> {
                 "Scheibe ist bereits im Archiv gespeichert !\nÜberschreiben ?", "Scheibe im Archiv speichern ?" }));
         EXPECT_EQ(f.dienste->archivDialoge, 1);
+
+        // "No", "Yes" and then the entry dialog cancelled: the card keeps its archive key.
+        const auto schluessel = scheibe->OID();
+        f.dienste->antworten = { false, true };
+        f.dienste->archivOk = false;
+        form.InsArchivBitBtnClick();
+        EXPECT_EQ(f.dienste->archivDialoge, 2);
+        EXPECT_EQ(scheibe->OID(), schluessel);
     }
     EXPECT_EQ(archivBemerkungen(ordner.pfad()), std::vector<std::string> { "Training" });
 }

@@ -247,6 +247,11 @@ TEST_F(TrefferKorrektur, AnArchivedCardCorrectedByHandCanBeArchivedAgain)
     scheibe.Notify();
     EXPECT_TRUE(archivKnopf().isEnabled()) << "the correction is still not stored";
 
+    dienste->antworten = { false, false }; // neither overwritten nor stored anew
+    form->InsArchivBitBtnClick();
+    scheibe.Notify();
+    EXPECT_TRUE(archivKnopf().isEnabled()) << "declined: the correction is still not stored";
+
     dienste->antworten = { true }; // "Überschreiben ?"
     form->InsArchivBitBtnClick();
     EXPECT_EQ(dienste->von("Frage").back(), "Scheibe ist bereits im Archiv gespeichert !\nÜberschreiben ?");
