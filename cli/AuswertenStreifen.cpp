@@ -46,7 +46,7 @@ StreifenAuswerter::StreifenAuswerter(const std::string& typ, int scheibenProScan
     // The sheet has read the window's settings; their shots per card are the default.
     if (!schussProScheibe)
         schussProScheibe = m_streifen->Einstellungen().SchussProScheibe;
-    // Ring mode index 1 is "zentel Ringe"; the layout only matters for air rifle, whose card
+    // Ring mode index 1 is "zehntel Ringe"; the layout only matters for air rifle, whose card
     // count is then set as asked (the window offers 1, 5, 10, 15 and 20; riqcli any up to 20).
     m_streifen->EinstellungenUebernehmen(
         { std::to_string(*schussProScheibe), lg ? "Luftgewehr" : "Luftpistole", 0, 1 }, *m_module);

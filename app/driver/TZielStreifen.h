@@ -72,7 +72,7 @@ public:
         std::string SchussProScheibe; // the text of the shots field
         std::string Scheibentyp; // a module name
         int ScheibenProScanIndex = 0; // layout index
-        int RingauswertungIndex = 0; // 0 "ganze Ringe", 1 "zentel Ringe"
+        int RingauswertungIndex = 0; // 0 "ganze Ringe", 1 "zehntel Ringe"
         // At start-up the air-rifle module keeps the scan area read from "Scheibe.ini" when
         // that was stored for the layout's number of cards (an operator may have fitted it to
         // his scanner); the layout table's area is only taken for a layout the operator
