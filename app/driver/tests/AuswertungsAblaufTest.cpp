@@ -15,6 +15,7 @@
 #include "TNeueScheibe.h"
 #include "TZielStreifen.h"
 #include "TargetGenerator.h"
+#include "Umgebung.h"
 
 #include <gtest/gtest.h>
 
@@ -512,21 +513,7 @@ TEST_F(Ablauf, AFinishedPassIsOfferedToTheArchiveBeforeItIsRestarted)
 
 namespace {
 
-// Sets an environment variable while it lives.
-class Umgebung {
-public:
-    Umgebung(const char* name, const std::string& wert)
-        : m_name(name)
-    {
-        ::setenv(name, wert.c_str(), 1);
-    }
-    ~Umgebung() { ::unsetenv(m_name); }
-    Umgebung(const Umgebung&) = delete;
-    Umgebung& operator=(const Umgebung&) = delete;
-
-private:
-    const char* m_name;
-};
+using riq::test::Umgebung;
 
 // A workflow on an air-rifle sheet of three strips of five, evaluated by the stand-in module
 // that answers as many cards as RIQ_TESTMODUL_KARTEN says.

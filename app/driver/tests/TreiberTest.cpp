@@ -7,6 +7,7 @@
 #include "TMultiScheibenModul.h"
 #include "TZielStreifen.h"
 #include "TargetGenerator.h"
+#include "Umgebung.h"
 
 #include <gtest/gtest.h>
 
@@ -21,21 +22,7 @@ using riq::test::TestFenster;
 
 namespace {
 
-// Sets an environment variable for the stand-in module while it lives.
-class Umgebung {
-public:
-    Umgebung(const char* name, const std::string& wert)
-        : m_name(name)
-    {
-        ::setenv(name, wert.c_str(), 1);
-    }
-    ~Umgebung() { ::unsetenv(m_name); }
-    Umgebung(const Umgebung&) = delete;
-    Umgebung& operator=(const Umgebung&) = delete;
-
-private:
-    const char* m_name;
-};
+using riq::test::Umgebung;
 
 TZielStreifen::TEingaben eingaben(const std::string& typ, int layout, const std::string& schuss = "1")
 {
