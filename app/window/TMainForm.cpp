@@ -1125,26 +1125,20 @@ void TMainForm::ScheibeAuswerten(const QString& bilddatei)
 
 void TMainForm::InsArchivBitBtnClick()
 {
+    // Cleared before archiving notifies, so a stored card's button goes off; a card the
+    // operator declined to store keeps its open correction and its button.
+    const bool offen = m_AuswertungsTab->Seite->KorrekturUngespeichert();
+    m_AuswertungsTab->Seite->SetKorrekturUngespeichert(false);
+    bool gespeichert = false;
     try {
-        // Cleared before archiving notifies, so a stored card's button goes off; a card the
-        // operator declined to store keeps its open correction and its button.
-        const bool offen = m_AuswertungsTab->Seite->KorrekturUngespeichert();
-        const auto KorrekturOffenLassen = [this] {
-            m_AuswertungsTab->Seite->SetKorrekturUngespeichert(true);
-            m_AuswertungsTab->InsArchivBitBtn->setEnabled(!m_Datenquelle->Bearbeiten());
-        };
-        m_AuswertungsTab->Seite->SetKorrekturUngespeichert(false);
-        try {
-            if (!m_Ablauf->Archivieren() && offen)
-                KorrekturOffenLassen();
-        } catch (...) {
-            if (offen)
-                KorrekturOffenLassen();
-            throw;
-        }
+        gespeichert = m_Ablauf->Archivieren();
     } catch (const EAbort&) {
     } catch (const std::exception& e) {
         FehlerZeigen(Q(e.what()));
+    }
+    if (offen && !gespeichert) {
+        m_AuswertungsTab->Seite->SetKorrekturUngespeichert(true);
+        m_AuswertungsTab->InsArchivBitBtn->setEnabled(!m_Datenquelle->Bearbeiten());
     }
 }
 
