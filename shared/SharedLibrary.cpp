@@ -38,17 +38,30 @@ SharedLibrary SharedLibrary::load(const std::filesystem::path& file, Unload unlo
         library.m_error = file.string() + " nicht gefunden";
         return library;
     }
+    library.loadHandle(file.c_str(), unload);
+    return library;
+}
+
+SharedLibrary SharedLibrary::loadSystem(const std::string& name, Unload unload)
+{
+    SharedLibrary library;
+    library.m_file = name;
+    library.loadHandle(name.c_str(), unload);
+    return library;
+}
+
+void SharedLibrary::loadHandle(const char* file, Unload unload)
+{
     // RTLD_LOCAL: the modules carry their own copies of the shared units and must not bind
     // each other's (or the host's) symbols.
     int flags = RTLD_NOW | RTLD_LOCAL;
     if (unload == Unload::Never)
         flags |= RTLD_NODELETE;
-    library.m_handle = ::dlopen(file.c_str(), flags);
-    if (!library.m_handle) {
+    m_handle = ::dlopen(file, flags);
+    if (!m_handle) {
         const char* reason = ::dlerror();
-        library.m_error = reason ? reason : file.string();
+        m_error = reason ? reason : file;
     }
-    return library;
 }
 
 SharedLibrary SharedLibrary::open(const std::filesystem::path& file, Unload unload)

@@ -5,10 +5,10 @@
 
 namespace riq {
 
-// A shared object loaded at run time by absolute path (dlopen, never through the loader's
-// search path) and released when this object goes. Every module, plug-in and optional library
-// that a deliverable loads goes through this class. Moving hands the handle on; the moved-from
-// object holds none.
+// A shared object loaded at run time and released when this object goes: a module or plug-in
+// by absolute path (dlopen, never through the loader's search path), a library of the system
+// by its name. Every module, plug-in and optional library that a deliverable loads goes
+// through this class. Moving hands the handle on; the moved-from object holds none.
 class SharedLibrary {
 public:
     // What releasing the handle does to the code.
@@ -35,6 +35,10 @@ public:
     // As load, but a failure throws std::runtime_error "kann " + file name + " nicht
     // laden/finden (" + reason + ")".
     static SharedLibrary open(const std::filesystem::path& file, Unload unload = Unload::OnRelease);
+    // A library of the system by its file name alone ("libsane.so.1"), found through the
+    // loader's search path as a linked one would be; for libraries that belong to the system,
+    // never for modules. A failure leaves the loader's message in error(). Never throws.
+    static SharedLibrary loadSystem(const std::string& name, Unload unload = Unload::OnRelease);
 
     bool valid() const { return m_handle != nullptr; }
     explicit operator bool() const { return valid(); }
@@ -57,6 +61,7 @@ public:
 
 private:
     void* requireSymbol(const char* name) const;
+    void loadHandle(const char* file, Unload unload);
 
     void* m_handle = nullptr;
     std::filesystem::path m_file;

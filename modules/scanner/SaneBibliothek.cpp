@@ -1,8 +1,7 @@
 #include "SaneBibliothek.h"
 
 #include "ScanFehler.h"
-
-#include <dlfcn.h>
+#include "SharedLibrary.h"
 
 #include <string>
 #include <type_traits>
@@ -12,6 +11,9 @@ namespace riq::scanner {
 namespace {
 
 struct Geladen {
+    // The runtime library of the SANE package; never unmapped, as backends keep threads and
+    // handlers of their own.
+    SharedLibrary bibliothek;
     SaneApi api {};
     std::string fehler;
 };
@@ -19,16 +21,14 @@ struct Geladen {
 Geladen laden()
 {
     Geladen g;
-    // The runtime library of the SANE package; never unloaded, as backends keep threads and
-    // handlers of their own.
-    void* lib = ::dlopen("libsane.so.1", RTLD_NOW | RTLD_LOCAL);
-    if (!lib) {
-        const char* grund = ::dlerror();
-        g.fehler = "SANE-Bibliothek libsane.so.1 nicht gefunden" + (grund ? " (" + std::string(grund) + ")" : std::string());
+    g.bibliothek = SharedLibrary::loadSystem("libsane.so.1", SharedLibrary::Unload::Never);
+    if (!g.bibliothek) {
+        const std::string& grund = g.bibliothek.error();
+        g.fehler = "SANE-Bibliothek libsane.so.1 nicht gefunden" + (grund.empty() ? std::string() : " (" + grund + ")");
         return g;
     }
     auto binden = [&](auto& ziel, const char* name) {
-        ziel = reinterpret_cast<std::remove_reference_t<decltype(ziel)>>(::dlsym(lib, name));
+        ziel = g.bibliothek.bind<std::remove_reference_t<decltype(ziel)>>(name);
         if (!ziel)
             g.fehler = std::string("SANE-Bibliothek ohne ") + name;
     };

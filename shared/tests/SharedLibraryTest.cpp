@@ -79,6 +79,20 @@ TEST(SharedLibrary, BindsTheExportsOfARealLibrary)
     }
 }
 
+TEST(SharedLibrary, SystemLibraryIsFoundByItsNameAlone)
+{
+    const SharedLibrary library = SharedLibrary::loadSystem("libm.so.6", SharedLibrary::Unload::Never);
+    ASSERT_TRUE(library.valid()) << library.error();
+    EXPECT_TRUE(library.error().empty());
+    EXPECT_EQ(library.require<Cosine>("cos")(0.0), 1.0);
+
+    // Missing: the loader's own words, which name the library; nothing thrown.
+    const SharedLibrary missing = SharedLibrary::loadSystem("libriqgibtesnicht.so.1");
+    EXPECT_FALSE(missing);
+    EXPECT_NE(missing.error().find("libriqgibtesnicht.so.1"), std::string::npos) << missing.error();
+    EXPECT_EQ(missing.symbol("cos"), nullptr);
+}
+
 TEST(SharedLibrary, MovingHandsTheHandleOn)
 {
     const auto file = libm();
