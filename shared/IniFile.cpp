@@ -184,9 +184,7 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     std::string line = std::string(key) + "=" + std::string(value);
     auto range = findSection(text, section);
     if (!range) {
-        std::string header(1, '[');
-        header.append(section).push_back(']');
-        text.lines.push_back(std::move(header));
+        text.lines.push_back("[" + std::string(section) + "]");
         text.lines.push_back(std::move(line));
     } else if (auto existing = findKey(text, *range, key)) {
         text.lines[*existing] = std::move(line);

@@ -14,18 +14,15 @@ namespace {
 
 std::string problemText(std::string_view value, ResultItemError::Problem problem)
 {
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string.
-    std::string text(1, '\'');
-    text.append(value);
     switch (problem) {
     case ResultItemError::Problem::NotAnInteger:
-        return text.append("' ist kein gültiger Integerwert");
+        return "'" + std::string(value) + "' ist kein gültiger Integerwert";
     case ResultItemError::Problem::NotANumber:
-        return text.append("' ist kein gültiger Gleitkommawert");
+        return "'" + std::string(value) + "' ist kein gültiger Gleitkommawert";
     case ResultItemError::Problem::BadResolution:
         break;
     }
-    return text.append("' ist keine gültige Auflösung");
+    return "'" + std::string(value) + "' ist keine gültige Auflösung";
 }
 
 // The text after the first occurrence of key, or nothing when the item has no key.

@@ -313,10 +313,7 @@ void DbfFile::pack()
         throw EDbfError(failed);
     }
 
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string.
-    std::string name(1, '.');
-    name.append(m_path.filename().string()).append(".pack-XXXXXX");
-    std::string temp = (m_path.parent_path() / name).string();
+    std::string temp = (m_path.parent_path() / ("." + m_path.filename().string() + ".pack-XXXXXX")).string();
     Fd fd { ::mkostemp(temp.data(), O_CLOEXEC) };
     if (fd.fd < 0)
         throw EDbfError(failed);

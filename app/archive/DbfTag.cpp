@@ -175,10 +175,7 @@ std::string DbfTag::display(std::string_view key) const
     std::string_view text = key;
     while (!text.empty() && text.back() == ' ')
         text.remove_suffix(1);
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string.
-    std::string quoted(1, '\'');
-    quoted.append(cp1252ToUtf8(text)).push_back('\'');
-    return quoted;
+    return "'" + cp1252ToUtf8(text) + "'";
 }
 
 } // namespace riq

@@ -23,19 +23,13 @@ class EConvertError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 
-    static EConvertError KeinInteger(std::string_view text) { return Meldung(text, "' ist kein gültiger Integerwert"); }
+    static EConvertError KeinInteger(std::string_view text)
+    {
+        return EConvertError("'" + std::string(text) + "' ist kein gültiger Integerwert");
+    }
     static EConvertError KeinGleitkommawert(std::string_view text)
     {
-        return Meldung(text, "' ist kein gültiger Gleitkommawert");
-    }
-
-private:
-    // Built by appending: GCC 12 warns falsely (-Wrestrict) about "literal" + std::string.
-    static EConvertError Meldung(std::string_view text, std::string_view rest)
-    {
-        std::string meldung(1, '\'');
-        meldung.append(text).append(rest);
-        return EConvertError(meldung);
+        return EConvertError("'" + std::string(text) + "' ist kein gültiger Gleitkommawert");
     }
 };
 

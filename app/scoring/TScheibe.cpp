@@ -147,7 +147,7 @@ std::string TScheibe::TrefferText(int ringAuswertung) const
 {
     std::string text;
     for (const TSchuss& s : m_Schuesse.Schuesse())
-        text.append(" ").append(s.RingText(ringAuswertung));
+        text += " " + s.RingText(ringAuswertung);
     return text;
 }
 

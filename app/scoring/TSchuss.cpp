@@ -5,13 +5,6 @@
 
 namespace riq {
 
-// Out of line: inlined into its callers, GCC 12 warns falsely (-Wrestrict) about the short
-// literals they pass.
-void TSchuss::SetKommentar(std::string_view kommentar)
-{
-    m_Kommentar = kommentar;
-}
-
 TSchuss::TSchuss(std::string_view kommentar, bool grenzwertig, double winkel, double ring)
     : m_Ring(ring)
     , m_Winkel(winkel)

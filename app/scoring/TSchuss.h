@@ -54,7 +54,7 @@ public:
     double Winkel() const { return m_Winkel; }
     void SetWinkel(double winkel) { m_Winkel = winkel; }
     const std::string& Kommentar() const { return m_Kommentar; }
-    void SetKommentar(std::string_view kommentar);
+    void SetKommentar(std::string_view kommentar) { m_Kommentar = kommentar; }
 
     // The distance of the hole centre from the target centre in millimetres as the evaluation
     // measured it (ErgebnisEinlesen). A shot that was never measured (set or entered by hand,

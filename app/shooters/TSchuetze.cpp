@@ -53,7 +53,7 @@ void TSchuetze::Assign(const TSchuetze* andere)
         }
     } else {
         m_OID = -1;
-        m_Name.assign(1, '?'); // not = "?": GCC 12 warns falsely about that assignment
+        m_Name = "?";
         m_Vorname.clear();
         m_Bem1.clear();
         m_Bem2.clear();

@@ -33,7 +33,7 @@ protected:
         std::string befehl = "cd " + quote(ordner.path().string()) + " && ASAN_OPTIONS=detect_leaks=0 LC_ALL=" + locale
             + " " + quote(std::string(RIQ_PROGRAM_DIR) + "/riqcli") + " schuetzen";
         for (const auto& w : worte)
-            befehl.append(1, ' ').append(quote(w));
+            befehl += " " + quote(w);
         return test::befehlAusfuehren(befehl + " 2>/dev/null");
     }
 

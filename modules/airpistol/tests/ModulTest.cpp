@@ -28,14 +28,8 @@ struct Antwort {
     std::string text;
 };
 
-// The path as one shell word. (Built with append: GCC 12 warns falsely about "literal" + string
-// at -O3.)
-std::string wort(const fs::path& datei)
-{
-    std::string w(1, '"');
-    w.append(datei.string()).push_back('"');
-    return w;
-}
+// The path as one shell word.
+std::string wort(const fs::path& datei) { return '"' + datei.string() + '"'; }
 
 // A program folder with files.so and the probe that loads it.
 class Modul : public ::testing::Test {

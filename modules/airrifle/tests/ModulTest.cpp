@@ -32,12 +32,7 @@ constexpr double PxPerMm = 300.0 / 25.4;
 using Zeile = std::vector<std::string>;
 
 // The path as one shell word.
-std::string wort(const fs::path& datei)
-{
-    std::string w(1, '\'');
-    w.append(datei.string()).push_back('\'');
-    return w;
-}
+std::string wort(const fs::path& datei) { return "'" + datei.string() + "'"; }
 
 struct Lauf {
     int status = -1;
