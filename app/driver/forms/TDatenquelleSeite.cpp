@@ -127,7 +127,7 @@ TDatenquelleSeite::TDatenquelleSeite(TModulListe& module, TQtFensterDienste& die
     modusKnopf(FreiButton, TAuswertungsAblauf::FreiesSchiessen);
     modusKnopf(DurchgangButton, TAuswertungsAblauf::Durchgang);
     modusKnopf(WettkampfButton, TAuswertungsAblauf::Wettkampf);
-    for (const auto [knopf, schuss] : { std::pair(Schuss30Button, 30), std::pair(Schuss40Button, 40) })
+    for (const auto& [knopf, schuss] : { std::pair(Schuss30Button, 30), std::pair(Schuss40Button, 40) })
         connect(knopf, &QPushButton::clicked, this, [this, schuss] {
             emit schussProDurchgangGewaehlt(schuss);
             SchussProDurchgangZeigen(m_SchussProDurchgang);

@@ -6,8 +6,8 @@
 
 #include "Befehl.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,9 +32,13 @@ inline std::vector<std::string> PdfSeiten(const std::filesystem::path& pdf)
 inline int PdfSeitenzahl(const std::filesystem::path& pdf)
 {
     const auto lauf = befehlAusfuehren("pdfinfo '" + pdf.string() + "' 2>/dev/null");
-    std::smatch treffer;
-    static const std::regex seiten(R"(Pages:\s+(\d+))");
-    return std::regex_search(lauf.ausgabe, treffer, seiten) ? std::stoi(treffer[1]) : -1;
+    // pdfinfo writes the count on a line of its own: "Pages:", blanks, the number.
+    const std::string& text = lauf.ausgabe;
+    const std::size_t pos = text.starts_with("Pages:") ? 0 : text.find("\nPages:");
+    int seiten = -1;
+    if (pos == std::string::npos || std::sscanf(text.c_str() + pos, " Pages: %d", &seiten) != 1)
+        return -1;
+    return seiten;
 }
 
 // The lines of a text, runs of blanks folded to one and the ends trimmed, empty lines left out.

@@ -23,7 +23,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 using namespace riq;
@@ -79,7 +78,10 @@ TEST(ExportFenster, PluginsMenuAndTheCsvFileOfAnEvening)
     zeilen = test::readLines(ordner.pfad() / "tmp");
     ASSERT_EQ(zeilen.size(), 3u);
     // The same card, but asked for by the plug-in: outside pass mode no series is active (-1).
-    EXPECT_EQ(zeilen[2].substr(zeilen[2].find(",-1,")), std::regex_replace(zeilen[1].substr(zeilen[1].find(",-1,")), std::regex("^(,-1,,,,1,0,)0,"), "$1-1,"));
+    std::string erwartet = zeilen[1].substr(zeilen[1].find(",-1,"));
+    if (const std::string vorne = ",-1,,,,1,0,"; erwartet.starts_with(vorne + "0,"))
+        erwartet.replace(vorne.size(), 1, "-1");
+    EXPECT_EQ(zeilen[2].substr(zeilen[2].find(",-1,")), erwartet);
     EXPECT_EQ(form.statusBar()->currentMessage(), "CSV-Exports");
 
     // The archive page's (the sheet counts whole rings here, so 9.5 is written 9) "CSV\nExport": every selected card with its own shooter.
