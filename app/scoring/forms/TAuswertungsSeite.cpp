@@ -1,6 +1,6 @@
 #include "TAuswertungsSeite.h"
 
-#include "AuswertungsDaten.h"
+#include "AuswertungsSeiteIntern.h"
 #include "Farben.h"
 #include "ScheibenCodes.h"
 #include "ScheibenZeichnung.h"
@@ -13,14 +13,11 @@
 #include "TSchuss.h"
 #include "TTrefferTabelle.h"
 #include "TZielKnoepfe.h"
-#include "TZielStreifen.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTimer>
@@ -31,7 +28,12 @@
 #include <cmath>
 #include <vector>
 
+// The page's construction, its ring mode, the shown target and its scale; the selection and
+// the panels around the target live in TAuswertungsSeiteAuswahl.cpp and TAuswertungsSeitePanels.cpp.
+
 namespace riq {
+
+using namespace auswertungsseite;
 
 namespace {
 
@@ -49,23 +51,6 @@ QFrame* NeuesPanel(QWidget* eltern, const char* name)
     return panel;
 }
 
-bool GehoertZu(const TScheibe& scheibe, const TSchuss* schuss)
-{
-    const TSchussListe& liste = scheibe.Schuesse();
-    for (int i = 0; i < liste.Count(); ++i)
-        if (&liste.Items(i) == schuss)
-            return true;
-    return false;
-}
-
-// A hit whose re-measurement found no clean edge and that the operator has not confirmed
-// yet: he should look at it as at a borderline hit. Only the page shows it so; the shot's own
-// flags stay as the module set them.
-bool Unsicher(const TSchuss& schuss)
-{
-    return schuss.Unsicher();
-}
-
 bool KarteUnsicher(const TScheibe& scheibe, double& guete)
 {
     const std::optional<double> kleinste = scheibe.KleinsteGuete();
@@ -75,79 +60,13 @@ bool KarteUnsicher(const TScheibe& scheibe, double& guete)
     return true;
 }
 
-// The image hint of a selected shot: the borderline note, empty for any other hit. What the
-// re-measurement found goes into the hint window beside the hit: two pop-ups saying it would
-// cover each other.
-QString BildHinweisVon(const TSchuss& schuss)
-{
-    return schuss.Grenzwertig() ? QString("grenzwertiger Schuss !") : QString();
-}
-
-// The colour a shot is drawn in when it is not selected, as the full drawing does, with unsure
-// hits in the borderline colour.
-TColor NormaleFarbe(const TSchuss& schuss)
-{
-    return schuss.Grenzwertig() || Unsicher(schuss) ? clGelb : clRot;
-}
-
 // The height inside the scroll box's frame: a target fitted to it needs no scroll bar.
 int ScrollBoxHoehe(const QScrollArea& box)
 {
     return box.contentsRect().height();
 }
 
-QString OhneWagenruecklauf(QString text)
-{
-    text.replace("\r\n", "\n");
-    text.replace('\r', '\n');
-    return text;
-}
-
 } // namespace
-
-struct TAuswertungsSeite::Impl {
-    int ringauswertung = raZentelRinge;
-    TScheibe* scheibe = nullptr;
-    int letzterTyp = -1;
-    double massstab = 0.0;
-    TSchuss* auswahl = nullptr;
-    bool korrekturUngespeichert = false;
-
-    QLabel* ueberschrift = nullptr;
-    QFrame* ueberschriftPanel = nullptr;
-    QFrame* neueScheibePanel = nullptr;
-    QFrame* werkzeugPanel = nullptr;
-    QLabel* unsicherLabel = nullptr;
-    QScrollArea* scrollBox = nullptr;
-    TScheibenBild* bild = nullptr;
-    TTrefferTabelle* tabelle = nullptr;
-    TZielKnoepfe* knoepfe = nullptr;
-    QFrame* teilerPanel = nullptr;
-    QLabel* ringLabel = nullptr;
-    QLabel* teilerLabel = nullptr;
-    QLabel* typLabel = nullptr;
-    QLabel* schussLabel = nullptr;
-    QLabel* ringModusLabel = nullptr;
-    QFrame* trefferInfoPanel = nullptr;
-    QPlainTextEdit* memo = nullptr;
-    THinweisFenster* hinweis = nullptr;
-    QTimer* hinweisTimer = nullptr;
-    // The hint window is a top-level tool window; it is owned here, not by the widget tree.
-    std::unique_ptr<THinweisFenster> hinweisBesitz;
-    QPointer<TObserverForm> observer;
-    std::unique_ptr<TStdMode> stdModus;
-    TPrgMode* modus = nullptr;
-    QVBoxLayout* rechts = nullptr;
-
-    // The selected shot, if it is still one of the shown target's: hit correction may delete a
-    // shot before it tells the page, and a freed shot must never be drawn or read.
-    TSchuss* GueltigeAuswahl()
-    {
-        if (auswahl && (!scheibe || !GehoertZu(*scheibe, auswahl)))
-            auswahl = nullptr;
-        return auswahl;
-    }
-};
 
 TAuswertungsSeite::TAuswertungsSeite(QWidget* parent)
     : QWidget(parent)
@@ -479,312 +398,6 @@ void TAuswertungsSeite::ScrollBoxGeaendert()
     const double s
         = double(ScrollBoxHoehe(*m->scrollBox) - 2 * m->werkzeugPanel->height()) / (2.0 * m->scheibe->Radien()[10]);
     SetAnzeigemassstab(s);
-}
-
-// ---- selection ----
-
-void TAuswertungsSeite::TeilerPanelLeeren()
-{
-    m->ringLabel->setText("Ring:");
-    m->teilerLabel->setText("Teiler: ???");
-    m->bild->setToolTip(QString());
-}
-
-void TAuswertungsSeite::SchussWaehlen(TSchuss* schuss)
-{
-    TScheibe* scheibe = m->scheibe;
-    if (schuss && (!scheibe || !GehoertZu(*scheibe, schuss)))
-        schuss = nullptr; // a shot of another target cannot be shown here
-    const bool geaendert = m->auswahl != schuss;
-    TSchuss* alt = m->GueltigeAuswahl();
-    const bool gezeichnet = scheibe && scheibe->Bild() == &m->bild->Bild();
-    if (alt && gezeichnet)
-        ZeichneTreffer(*scheibe, *alt, NormaleFarbe(*alt));
-    m->auswahl = schuss;
-
-    if (schuss) {
-        if (gezeichnet)
-            ZeichneTreffer(*scheibe, *schuss, clLimette);
-        m->ringLabel->setText("Ring: " + QString::fromStdString(schuss->RingText(m->ringauswertung)));
-        m->teilerLabel->setText("Teiler: " + ZahlText("%3.1f", scheibe->Teiler(*schuss)));
-        m->bild->setToolTip(BildHinweisVon(*schuss));
-    } else {
-        TeilerPanelLeeren();
-    }
-
-    if (geaendert) {
-        if (schuss) {
-            const TPoint pos = schuss->BildPos();
-            if (gezeichnet) {
-                QPainter maler(&m->bild->Bild());
-                maler.setPen(QPen(Qt::black, 1));
-                maler.drawLine(pos.x, pos.y, pos.x + 30, pos.y - 30);
-            }
-            QString text = (schuss->ManuellGesetzt() || schuss->Korrigiert()) ? "manuell positioniert\nRing:"
-                                                                              : "autom. positioniert\nRing:";
-            text += ZahlText("%3.1f", std::trunc(schuss->Ring() * 10) / 10);
-            if (!schuss->Kommentar().empty())
-                text += "\n" + QString::fromStdString(schuss->Kommentar());
-            if (const auto& nachmessung = schuss->Nachmessung()) {
-                text += "\n" + NachmessText(*nachmessung);
-                if (Unsicher(*schuss))
-                    text += "\nunsicherer Treffer – bitte prüfen !";
-            }
-            const QPoint p = m->bild->mapToGlobal(QPoint(pos.x, pos.y));
-            const int umbrueche = static_cast<int>(text.count('\n'));
-            m->hinweis->Zeigen(
-                text, QRect(QPoint(p.x() + 30, p.y() - 30), QPoint(p.x() + 190, p.y() + 2 + 23 * (umbrueche - 1))));
-            m->hinweisTimer->start();
-        } else {
-            m->hinweisTimer->stop();
-            m->hinweis->hide();
-            Neuzeichnen(); // takes the pointer line away
-        }
-        emit schussGewaehlt(schuss);
-    }
-    m->bild->update();
-}
-
-TSchuss* TAuswertungsSeite::AusgewaehlterSchuss() const
-{
-    return m->GueltigeAuswahl();
-}
-
-void TAuswertungsSeite::HinweisAbgelaufen()
-{
-    m->hinweis->hide();
-    Neuzeichnen();
-}
-
-void TAuswertungsSeite::HinweisVerbergen()
-{
-    m->hinweisTimer->stop();
-    if (m->hinweis->isVisible())
-        HinweisAbgelaufen();
-}
-
-TSchuss* TAuswertungsSeite::SchussBei(QPoint pixel) const
-{
-    TScheibe* scheibe = m->scheibe;
-    if (!scheibe || scheibe->Bild() != &m->bild->Bild())
-        return nullptr;
-    const TVektor v = scheibe->BildpunktZuVektor(TPoint { pixel.x(), pixel.y() });
-    return scheibe->NaechsterSchuss(v, 2 * scheibe->SchussRad() + 4);
-}
-
-void TAuswertungsSeite::SetKorrekturUngespeichert(bool ungespeichert)
-{
-    m->korrekturUngespeichert = ungespeichert && m->scheibe;
-}
-
-bool TAuswertungsSeite::KorrekturUngespeichert() const
-{
-    return m->korrekturUngespeichert;
-}
-
-void TStdMode::MausBewegt(QPoint pixel)
-{
-    m_Seite.MausUeberScheibe(pixel);
-}
-
-void TAuswertungsSeite::SetModus(TPrgMode* modus)
-{
-    if (!modus)
-        modus = m->stdModus.get();
-    if (modus != m->modus)
-        m->modus->Verlassen();
-    m->modus = modus;
-    m->bild->setCursor(modus->Cursor());
-}
-
-TPrgMode& TAuswertungsSeite::Modus() const
-{
-    return *m->modus;
-}
-
-TStdMode& TAuswertungsSeite::StdModus() const
-{
-    return *m->stdModus;
-}
-
-void TAuswertungsSeite::SetSerienPanel(QWidget* panel)
-{
-    if (!panel)
-        return;
-    // Above the memo, which keeps the stretch.
-    m->rechts->insertWidget(m->rechts->indexOf(m->trefferInfoPanel), panel);
-}
-
-void TAuswertungsSeite::MausUeberScheibe(QPoint pixel)
-{
-    TScheibe* scheibe = m->scheibe;
-    if (!scheibe || scheibe->Bild() != &m->bild->Bild())
-        return;
-    if (TSchuss* naechster = SchussBei(pixel)) {
-        SchussWaehlen(naechster);
-        return;
-    }
-    const TVektor v = scheibe->BildpunktZuVektor(TPoint { pixel.x(), pixel.y() });
-    m->ringLabel->setText("Ring: " + ZahlText("%3.1f", scheibe->RingwertAusVektor(v, false)));
-    m->teilerLabel->setText("Teiler: " + ZahlText("%3.1f", TScheibe::TeilerAusVektor(v)));
-}
-
-void TAuswertungsSeite::SetLageTexte(const QString& ring, const QString& teiler)
-{
-    m->ringLabel->setText(ring);
-    m->teilerLabel->setText(teiler);
-}
-
-void TAuswertungsSeite::TabellenZeileGewaehlt(int zeile)
-{
-    TScheibe* scheibe = m->scheibe;
-    if (!scheibe)
-        return;
-    const int ring = zeile - 1;
-    TSchussListe& liste = scheibe->Schuesse();
-    for (int i = 0; i < liste.Count(); ++i) {
-        TSchuss& schuss = liste.Items(i);
-        schuss.SetHervorgehoben(static_cast<int>(GanzerRing(schuss.Ring())) == ring);
-    }
-    Neuzeichnen();
-}
-
-QString TAuswertungsSeite::RingText() const
-{
-    return m->ringLabel->text();
-}
-
-QString TAuswertungsSeite::TeilerText() const
-{
-    return m->teilerLabel->text();
-}
-
-QString TAuswertungsSeite::MemoText() const
-{
-    return m->memo->toPlainText();
-}
-
-QString TAuswertungsSeite::BildHinweis() const
-{
-    return m->bild->toolTip();
-}
-
-bool TAuswertungsSeite::VerschiebenAktiv() const
-{
-    return m->GueltigeAuswahl() != nullptr;
-}
-
-bool TAuswertungsSeite::LoeschenAktiv() const
-{
-    return m->GueltigeAuswahl() != nullptr;
-}
-
-bool TAuswertungsSeite::BestaetigenAktiv() const
-{
-    const TSchuss* auswahl = m->GueltigeAuswahl();
-    return auswahl && (auswahl->Unbestaetigt() || auswahl->Grenzwertig() || auswahl->Unsicher());
-}
-
-TScheibenBild* TAuswertungsSeite::ScheibenBild() const
-{
-    return m->bild;
-}
-
-TTrefferTabelle* TAuswertungsSeite::TrefferTabelle() const
-{
-    return m->tabelle;
-}
-
-TZielKnoepfe* TAuswertungsSeite::ZielKnoepfe() const
-{
-    return m->knoepfe;
-}
-
-THinweisFenster* TAuswertungsSeite::HinweisFenster() const
-{
-    return m->hinweis;
-}
-
-QTimer* TAuswertungsSeite::HinweisTimer() const
-{
-    return m->hinweisTimer;
-}
-
-// ---- caption and labels ----
-
-void TAuswertungsSeite::SetUeberschrift(const QString& text, bool panelSichtbar)
-{
-    m->ueberschrift->setText(OhneWagenruecklauf(text));
-    m->ueberschriftPanel->setVisible(panelSichtbar);
-}
-
-QString TAuswertungsSeite::Ueberschrift() const
-{
-    return m->ueberschrift->text();
-}
-
-void TAuswertungsSeite::SetNeueScheibePanelSichtbar(bool sichtbar)
-{
-    m->neueScheibePanel->setVisible(sichtbar);
-    // The new-target object has no caption of its own: the page shows one title, also while
-    // an evaluation runs and the window repaints before the result stands.
-    if (sichtbar)
-        m->ueberschriftPanel->setVisible(false);
-}
-
-void TAuswertungsSeite::SetInfoLabels(const QString& typText, const QString& schussText, const QString& ringText)
-{
-    m->typLabel->setText(typText);
-    m->schussLabel->setText(schussText);
-    m->ringModusLabel->setText(ringText);
-}
-
-void TAuswertungsSeite::SetTeilerPanelSichtbar(bool sichtbar)
-{
-    m->teilerPanel->setVisible(sichtbar);
-}
-
-void TAuswertungsSeite::SetTrefferInfoSichtbar(bool sichtbar)
-{
-    m->trefferInfoPanel->setVisible(sichtbar);
-}
-
-// ---- multi-target panel ----
-
-void TAuswertungsSeite::SetMehrfachPanel(bool sichtbar, int anzahl)
-{
-    m->knoepfe->SetAnzahl(anzahl);
-    m->knoepfe->setVisible(sichtbar && anzahl > 1);
-}
-
-void TAuswertungsSeite::ZielKnoepfeAktualisieren(const TZielStreifen& streifen)
-{
-    m->knoepfe->Aktualisieren(streifen);
-}
-
-void TAuswertungsSeite::ZielKnoepfeZuruecksetzen()
-{
-    m->knoepfe->Zuruecksetzen();
-}
-
-int TAuswertungsSeite::GewaehltesZiel() const
-{
-    return m->knoepfe->Gewaehlt();
-}
-
-void TAuswertungsSeite::SetGewaehltesZiel(int tag)
-{
-    m->knoepfe->SetGewaehlt(tag);
-}
-
-void TAuswertungsSeite::SetSerieAufnehmenSichtbar(bool sichtbar)
-{
-    m->knoepfe->SerieAufnehmenKnopf()->setVisible(sichtbar);
-}
-
-void TAuswertungsSeite::SetSerieAufnehmenAktiv(bool aktiv)
-{
-    m->knoepfe->SerieAufnehmenKnopf()->setEnabled(aktiv);
 }
 
 } // namespace riq
