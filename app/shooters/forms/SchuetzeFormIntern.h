@@ -1,0 +1,27 @@
+#pragma once
+
+// Small helpers the files of the shooter dialog share (the dialog is split along its parts);
+// not part of any interface.
+
+#include <QString>
+
+#include <string>
+
+namespace riq::schuetzeform {
+
+// The shooter's OID and its place in the form's list, kept with each row.
+constexpr int OidRolle = Qt::UserRole;
+constexpr int IndexRolle = Qt::UserRole + 1;
+const QString DateiFilter = "csv (*.csv);;Textdatei (*.txt);;Alle (*)";
+
+inline QString Q(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+inline std::string S(const QString& text)
+{
+    return text.toStdString();
+}
+
+} // namespace riq::schuetzeform
