@@ -1,14 +1,22 @@
 #pragma once
 
 #include "IAuswertungsAnzeige.h"
+#include "IHauptfenster.h"
 #include "IObserver.h"
 #include "SharedLibrary.h"
+#include "TArchivEinbau.h"
 #include "TAuswertungsAblauf.h"
+#include "TDatenquelleEinbau.h"
 #include "TModulListe.h"
+#include "TSchuetzenEinbau.h"
+#include "TSerienEinbau.h"
+#include "TWettkampfEinbau.h"
 
 #include <QMainWindow>
 
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,14 +63,15 @@ class TSerienSeite;
 class TTrefferKorrektur;
 class TZielStreifen;
 
-// The main window "Automatische ScheibenAuswertung RIQ", the shell around the pages: it starts
-// the program up, hosts the pages in PageControl1 (intro, "Datenquelle", "Aus&wertung", the
-// pages still to come, batch mode), carries the menus, the status bar and the developer
-// keyboard, and shows what the evaluation workflow tells it. It owns the sheet, the workflow
-// (which owns the new-target object), the scanner wrapper, the module list and the tables, and
-// observes the targets, the sheet and the scanner. Each page owns its widgets and its logic and
-// reports through its signals what the shell must do.
-class TMainForm : public QMainWindow, public IAuswertungsAnzeige {
+// The main window "Automatische ScheibenAuswertung RIQ", the shell the areas plug into: it
+// creates what every area shares (the sheet, the workflow with the new-target object, the pass,
+// the scanner wrapper, the module list, the tables, the current shooter, the dialogs), hosts
+// its own pages (intro, "Aus&wertung", batch mode) with the hit correction, and lets each area
+// install its pages, menu items and after-evaluation steps through IHauptfenster: the driver's
+// "Datenquelle", series, shooters, reports, archive, league match, export and remote control.
+// It keeps start-up, shutdown, the mode switch and the developer keyboard, and shows what the
+// evaluation workflow tells it.
+class TMainForm : public QMainWindow, public IAuswertungsAnzeige, public IHauptfenster {
     Q_OBJECT
 public:
     // Program modes.
@@ -80,10 +89,46 @@ public:
     explicit TMainForm(std::vector<std::string> argumente, std::unique_ptr<TQtFensterDienste> dienste = {});
     ~TMainForm() override;
 
+    // ---- IHauptfenster: what the areas get ----
+
+    QWidget& Fenster() override { return *this; }
+    void SeiteEinfuegen(QWidget& seite, const QString& titel, TPlatz platz, bool sichtbar = true) override;
+    void SeiteZeigen(TPlatz platz) override;
+    void SeiteSichtbar(TPlatz platz, bool sichtbar) override;
+    void BeimZeigen(TPlatz platz, std::function<void()> tun) override;
+    QMenu& Menue(const QString& titel, const QString& untermenue = {}) override;
+    void Statusmeldung(const QString& text) override;
+    TAuswertungsAblauf& Ablauf() override { return *m_Ablauf; }
+    TZielStreifen& Streifen() override { return *m_Streifen; }
+    TScheibe* AktuelleScheibe() override { return m_Ablauf->AktuelleScheibe(); }
+    // Shows a target (null: the new-target object).
+    void ZeigeScheibe(TScheibe* scheibe) override { m_Ablauf->ZeigeScheibe(scheibe); }
+    TSchuetze& AktuellerSchuetze() override { return *m_AktuellerSchuetze; }
+    // The pass of pass mode, from start-up to exit.
+    TDurchgang& AktuellerDurchgang() override { return *m_Durchgang; }
+    void SetDurchgangstyp(int typ) override { m_Durchgangstyp = typ; }
+    TDataModule1& Daten() override { return *m_Daten; }
+    TRIQScanner& Scanner() override { return *m_Scanner; }
+    TDatenquelleSeite& DatenquelleSeite() override { return m_Datenquelle->Seite(); }
+    TAuswertungsTab& AuswertungsTab() override { return *m_AuswertungsTab; }
+    void BeiAenderung(TAenderung was, std::function<void()> tun) override;
+    int Programmodus() const override { return m_Ablauf->Programmodus(); }
+    // Switches the program mode (0, 20, 30; anything else is free mode).
+    void ProgrammodusSetzen(int modus) override;
+    // "30 Schuss"/"40 Schuss": the pass length (any other n counts as 40) and the pass type
+    // kept at exit (0 for 30, 1 for 40).
+    void SchussProDurchgangSetzen(int schuss) override;
+    bool Bearbeiten() const override;
+    // "neue Scheibe" (button "Scheibe"): resets the sheet and, with auswerten, evaluates a new
+    // picture and shows the result. A failure ends it with an error box ("Auswahl abgebrochen !"
+    // with none; in Fernmodus into the batch log); the program stays usable. fern: a remote
+    // command runs it, and nothing is asked that only the operator at the screen could answer.
+    void neueScheibeAction(bool auswerten = true, bool fern = false) override;
+    TQtFensterDienste& Dienste() override { return *m_Dienste; }
+    void FehlerZeigen(const QString& text) override;
+
     // ---- state ----
 
-    TScheibe* AktuelleScheibe() const { return m_Ablauf->AktuelleScheibe(); }
-    int Programmodus() const { return m_Ablauf->Programmodus(); }
     // "automatisch" on the "Datenquelle" page.
     bool AutoArchiv() const;
     void SetAutoArchiv(bool an);
@@ -95,27 +140,17 @@ public:
     // The reply of the last evaluation for remote control.
     int AntwortCode() const { return m_Ablauf->AntwortCode(); }
     QString AntwortText() const { return QString::fromStdString(m_Ablauf->AntwortText()); }
-    // The evaluation workflow the window shows.
-    TAuswertungsAblauf& Ablauf() { return *m_Ablauf; }
 
-    TZielStreifen& Streifen() { return *m_Streifen; }
-    // The shooter whose cards are evaluated and archived now (OID 0 or less: none).
-    TSchuetze& AktuellerSchuetze() { return *m_AktuellerSchuetze; }
     // The shooter dialog "Schützendaten", bound to the current shooter.
-    TSchuetzeForm& SchuetzeForm() { return *m_SchuetzeForm; }
+    TSchuetzeForm& SchuetzeForm() { return m_Schuetzen->Form(); }
     // The current shooter's boxes on the start page and the page "Datenquelle".
     TSchuetzenAnzeige& SchuetzenAnzeigeIntro() { return *m_SchuetzenAnzeigeIntro; }
     TSchuetzenAnzeige& SchuetzenAnzeigeDaten() { return *m_SchuetzenAnzeigeDaten; }
-    // The pass of pass mode, from start-up to exit.
-    TDurchgang& AktuellerDurchgang() { return *m_Durchgang; }
     // Hit correction on the evaluation page: its context menu and the shot mode.
     TTrefferKorrektur& Trefferkorrektur() { return *m_Korrektur; }
-    TDataModule1& Daten() { return *m_Daten; }
-    TQtFensterDienste& Dienste() { return *m_Dienste; }
     TModulListe& Module() { return m_Module; }
-    TRIQScanner& Scanner() { return *m_Scanner; }
     TNeueScheibe& NeueScheibe() { return m_Ablauf->NeueScheibe(); }
-    TArchivEintragForm& ArchivEintragForm() { return *m_ArchivEintragForm; }
+    TArchivEintragForm& ArchivEintragForm() { return m_Archiv->EintragForm(); }
     // The processed-image window ("Originalbild") and the debug observer window (switch "DBG").
     TBildanzeigeForm& BildanzeigeForm() { return *m_BildanzeigeForm; }
     TObserverForm& ObserverForm() { return *m_ObserverForm; }
@@ -125,51 +160,37 @@ public:
     // ---- the pages; each is the widget of its tab in PageControl1 ----
 
     TIntroSeite& IntroSeite() { return *m_Intro; }
-    TDatenquelleSeite& DatenquelleSeite() { return *m_Datenquelle; }
-    TAuswertungsTab& AuswertungsTab() { return *m_AuswertungsTab; }
     TBatchSeite& BatchSeite() { return *m_Batch; }
     // Remote control: the receiver "RIQ Remote Ctrl", the TCP server and the notice window.
     TFernsteuerung& Fernsteuerung() { return *m_Fernsteuerung; }
     // "Archi&v" (the tab ArchivTabSheet) and the card window "Archiv".
-    TArchivSeite& ArchivSeite() { return *m_ArchivSeite; }
-    TArchivForm& ArchivForm() { return *m_ArchivForm; }
+    TArchivSeite& ArchivSeite() { return m_Archiv->Seite(); }
+    TArchivForm& ArchivForm() { return m_Archiv->Form(); }
     // The object archived cards are opened into.
-    TArchivScheibe& ArchivScheibe() { return *m_ArchivScheibe; }
+    TArchivScheibe& ArchivScheibe() { return m_Archiv->Scheibe(); }
     // "Serienerfassung" (the tab SerieTabSheet, shown in pass mode) and the series panel
     // "Serienauswertung" of the evaluation page.
-    TSerienSeite& SerienSeite() { return *m_SerienSeite; }
-    TSerienPanel& SerienPanel() { return *m_SerienPanel; }
+    TSerienSeite& SerienSeite() { return m_Serie->Seite(); }
+    TSerienPanel& SerienPanel() { return m_Serie->Panel(); }
     // The export plug-ins: the menu "Export/Import", the automatic export, the archive's CSV.
     TExportMenue& ExportMenue() { return *m_ExportMenue; }
     // The league match of the program folder and its page "Wett&kampf" (the tab
     // WettkampfTabSheet, shown in competition mode).
-    TLigawettkampf& LigaWettkampf() { return *m_Wettkampf; }
-    TWettkampfSeite& WettkampfSeite() { return *m_WettkampfSeite; }
+    TLigawettkampf& LigaWettkampf() { return m_Wettkampf->Wettkampf(); }
+    TWettkampfSeite& WettkampfSeite() { return m_Wettkampf->Seite(); }
 
     // ---- operator actions ----
 
-    // "neue Scheibe" (button "Scheibe"): resets the sheet and, with auswerten, evaluates a new
-    // picture and shows the result. A failure ends it with an error box ("Auswahl abgebrochen !"
-    // with none; in Fernmodus into the batch log); the program stays usable. fern: a remote
-    // command runs it, and nothing is asked that only the operator at the screen could answer.
-    void neueScheibeAction(bool auswerten = true, bool fern = false);
     // The evaluation itself; throws what fails (see neueScheibeAction).
     void ScheibeAuswerten(const QString& bilddatei = {});
     // "&archivieren"; a failure shows its error box.
     void InsArchivBitBtnClick();
     // Shows target button n (0 combined, n ≥ 1 sheet target n).
-    void Zielwahl(int tag);
-    // Shows a target (null: the new-target object).
-    void ZeigeScheibe(TScheibe* scheibe);
-    // Switches the program mode (0, 20, 30; anything else is free mode).
-    void ProgrammodusSetzen(int modus);
-    // "30 Schuss"/"40 Schuss": the pass length (any other n counts as 40) and the pass type
-    // kept at exit (0 for 30, 1 for 40).
-    void SchussProDurchgangSetzen(int schuss);
+    void Zielwahl(int tag) { m_Ablauf->Zielwahl(tag); }
     int Durchgangstyp() const { return m_Durchgangstyp; }
-    // "in die Serie aufnehmen": the shown card goes into the pass; a complete pass is first
-    // restarted on the operator's word.
-    void SerieAddBitBtnClick();
+    // "in die Serie aufnehmen" and "Serieneinstellung" (see TSerienEinbau).
+    void SerieAddBitBtnClick() { m_Serie->SerieAufnehmen(); }
+    void Einstellungen1Click() { m_Serie->EinstellungenZeigen(); }
     // The developer keyboard: one typed character (Escape clears the buffer).
     void Tastenbefehl(QChar zeichen);
     void EscapeTaste();
@@ -177,40 +198,34 @@ public:
     // Activation (FormActivate): version line, batch menu; the first one also runs the first
     // start set-up and builds the sheet.
     void FormActivate();
-    // A double click on an archived card: it is loaded and shown on the evaluation page and in
-    // the window "Archiv", and its shooter becomes the current shooter (none when he is gone).
-    void ArchivKarteOeffnen(std::int32_t oid);
-    // "S&tatistik" of the archive page: the window "Statistik" with the selected cards;
-    // "Keine Scheiben für Statistik ausgewählt !" without any.
-    void StatistikZeigen();
-    // "Schüt&ze": the shooter dialog, not modal, picking the current shooter.
-    void SchuetzenDialogZeigen();
-    // The dialog's choice: the shooter becomes the current one (a copy), the dialog hides.
-    void SchuetzeGewaehlt(TSchuetze* schuetze);
+    // A double click on an archived card and "S&tatistik" of the archive page (see
+    // TArchivEinbau).
+    void ArchivKarteOeffnen(std::int32_t oid) { m_Archiv->KarteOeffnen(oid); }
+    void StatistikZeigen() { m_Archiv->StatistikZeigen(); }
+    // "Schüt&ze" and the dialog's choice (see TSchuetzenEinbau).
+    void SchuetzenDialogZeigen() { m_Schuetzen->DialogZeigen(); }
+    void SchuetzeGewaehlt(TSchuetze* schuetze) { m_Schuetzen->Gewaehlt(schuetze); }
     // Whether a drop at this point of the window (its own coordinates), coming from quelle
     // with these data, is a shooter from the dialog's list landing where it may: on the
     // window, the start page, "Datenquelle" or a "Schüt&ze" button, not on the card pages.
     bool SchuetzenAblageErlaubt(QPoint punkt, const QObject* quelle, const QMimeData& daten) const;
-    // Whether the CSV commands of the shooters work (an export plug-in "CSV-Exports" was
-    // loaded; the debug entry "excel", Ctrl+E, toggles it).
+    // Whether the CSV commands of the shooters and the archive work (an export plug-in
+    // "CSV-Exports" was loaded; the debug entry "excel", Ctrl+E, toggles it).
     void SetCSVAktiv(bool aktiv);
     bool CSVAktiv() const { return m_CSVAktiv; }
     // Menu "Datei": "Alle löschen" and "Datenbank reparieren" of the shooters and the cards,
     // each after its question.
-    void SchuetzenAlleLoeschen();
-    void SchuetzenReparieren();
-    void ScheibenAlleLoeschen();
-    void ScheibenReparieren();
-    // Menu "Serieneinstellung" (Einstellungen1): the pass length and the shots per card
-    // offered for series.
-    void Einstellungen1Click();
+    void SchuetzenAlleLoeschen() { m_Schuetzen->AlleLoeschen(); }
+    void SchuetzenReparieren() { m_Schuetzen->Reparieren(); }
+    void ScheibenAlleLoeschen() { m_Archiv->AlleLoeschen(); }
+    void ScheibenReparieren() { m_Archiv->Reparieren(); }
     // Menu "Start-Logo"; a failure shows its error box.
     void Einzelscheibenausdruck1Click();
     // Writes the settings kept at exit ("Einstellungen.ini": [Auswertung] "typ", [Serie]
     // "Modus", "durchgangstyp"); failures are logged, never raised.
     void EinstellungenBeimBeendenSchreiben();
 
-    // ---- the shell's own widgets ----
+    // ---- the shell's own widgets, and those the areas installed ----
 
     QTabWidget* PageControl1 = nullptr;
     QWidget* SerieTabSheet = nullptr; // the series page
@@ -260,25 +275,17 @@ private:
     class TBeobachter;
 
     void SeitenAufbauen();
-    void SeitenVerbinden();
-    void SerienSeitenAufbauen();
-    void SchuetzenAufbauen();
-    void ArchivAufbauen();
-    void WettkampfAufbauen();
-    // At the first activation: an unfinished match of an earlier run is ignored, deleted or
-    // loaded as the operator chooses.
-    void WettkampfEinrichten();
-    void SchuetzeGeaendert();
     void MenuesAufbauen();
+    void BereicheEinbauen();
+    void AuswertungVerbinden();
     void Erstaktivierung();
     // The editing rules of the whole window, from the settings frame's editing state.
     void BearbeitenZustandSetzen();
+    void Melden(TAenderung was);
     void SubjectChanged(ISubject& subjekt);
     void StreifenGeaendert();
     void ScheibeGeaendert(TScheibe& scheibe);
-    void FehlerZeigen(const QString& text);
     void SchussbildLaden();
-    void ExportPluginsLaden();
 
     std::vector<std::string> m_Argumente;
     std::unique_ptr<TQtFensterDienste> m_Dienste;
@@ -290,7 +297,6 @@ private:
     // Declared after the sheet: it goes first, and lets go of the sheet's clear handler.
     std::unique_ptr<TAuswertungsAblauf> m_Ablauf;
     TTrefferKorrektur* m_Korrektur = nullptr; // a child of the window
-    std::unique_ptr<TArchivEintragForm> m_ArchivEintragForm;
     std::unique_ptr<TBildanzeigeForm> m_BildanzeigeForm;
     std::unique_ptr<TObserverForm> m_ObserverForm;
     TInfoForm* m_InfoForm = nullptr; // a child of the window
@@ -300,26 +306,27 @@ private:
     using TSchussbildExecute = void (*)(tAuswertungsDaten*);
     TSchussbildExecute m_SchussbildExecute = nullptr;
 
-    // The pages, owned by PageControl1.
+    // The shell's own pages, owned by PageControl1, and where every page stands.
     TIntroSeite* m_Intro = nullptr;
-    TDatenquelleSeite* m_Datenquelle = nullptr;
     TAuswertungsTab* m_AuswertungsTab = nullptr;
     TBatchSeite* m_Batch = nullptr;
-    TSerienSeite* m_SerienSeite = nullptr;
-    TSerienPanel* m_SerienPanel = nullptr;
+    std::map<TPlatz, QWidget*> m_Seiten;
+    std::multimap<TPlatz, std::function<void()>> m_BeimZeigen;
+    std::multimap<TAenderung, std::function<void()>> m_Aenderungen;
     std::unique_ptr<TSchuetze> m_AktuellerSchuetze;
     std::shared_ptr<IObserver> m_SchuetzenBeobachter;
-    TSchuetzeForm* m_SchuetzeForm = nullptr;
-    TArchivSeite* m_ArchivSeite = nullptr;
-    TArchivForm* m_ArchivForm = nullptr;
-    std::unique_ptr<TArchivScheibe> m_ArchivScheibe;
     TSchuetzenAnzeige* m_SchuetzenAnzeigeIntro = nullptr;
     TSchuetzenAnzeige* m_SchuetzenAnzeigeDaten = nullptr;
     bool m_CSVAktiv = false;
+
+    // The areas, in the order they install; they go in the reverse order, before what they show.
+    std::unique_ptr<TDatenquelleEinbau> m_Datenquelle;
+    std::unique_ptr<TSerienEinbau> m_Serie;
+    std::unique_ptr<TSchuetzenEinbau> m_Schuetzen;
+    std::unique_ptr<QObject> m_Bericht;
+    std::unique_ptr<TArchivEinbau> m_Archiv;
+    std::unique_ptr<TWettkampfEinbau> m_Wettkampf;
     TExportMenue* m_ExportMenue = nullptr; // a child of the window
-    std::unique_ptr<TLigawettkampf> m_Wettkampf;
-    TWettkampfSeite* m_WettkampfSeite = nullptr; // deleted before the match it shows
-    std::unique_ptr<TWettkampfBuchung> m_WettkampfBuchung;
     std::unique_ptr<TFernsteuerung> m_Fernsteuerung;
 
     int m_Durchgangstyp = 1;

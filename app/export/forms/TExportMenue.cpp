@@ -3,7 +3,6 @@
 #include "TQtFensterDienste.h"
 
 #include <QMenu>
-#include <QMenuBar>
 
 namespace fs = std::filesystem;
 
@@ -30,10 +29,10 @@ TRIQExporter::TOnExported TExportMenue::OnExported()
     };
 }
 
-bool TExportMenue::Entdecken(QMenuBar& leiste)
+bool TExportMenue::Entdecken(QMenu& menue)
 {
     m_Exporter.Entdecken(m_Ordner, OnExported(), [this](const std::string& text) { m_Dienste.Fehler(QString::fromStdString(text)); });
-    RIQExport = leiste.addMenu("Export/Import");
+    RIQExport = &menue;
     RIQExport->setObjectName("RIQExport");
     bool csv = false;
     for (int i = 0; i < m_Exporter.Count(); ++i) {

@@ -12,7 +12,6 @@
 #include <vector>
 
 class QMenu;
-class QMenuBar;
 
 namespace riq {
 
@@ -30,10 +29,11 @@ public:
                  QObject* parent = nullptr);
     ~TExportMenue() override;
 
-    // Loads every plug-in of the program folder, adds the menu "Export/Import" to the bar
-    // (shown only with at least one plug-in) and registers the automatic export with the
-    // workflow. Returns whether the plug-in "CSV-Exports" is among them.
-    bool Entdecken(QMenuBar& leiste);
+    // Loads every plug-in of the program folder, fills menue, the menu "Export/Import" of the
+    // bar, with their entries (shown only with at least one plug-in) and registers the
+    // automatic export with the workflow. Returns whether the plug-in "CSV-Exports" is among
+    // them.
+    bool Entdecken(QMenu& menue);
     TRIQExporterList& Exporter() { return m_Exporter; }
     TExportSchritt& Schritt() { return *m_Schritt; }
     QMenu* RIQExport = nullptr;

@@ -4,7 +4,8 @@
 #include "ProgramFolder.h"
 #include "TAutomatikHinweisForm.h"
 #include "TDatenquelleSeite.h"
-#include "TMainForm.h"
+#include "IHauptfenster.h"
+#include "TAuswertungsAblauf.h"
 #include "TQtFensterDienste.h"
 #include "TRIQRemoteCtrl.h"
 #include "TTCPCtrlModule.h"
@@ -18,7 +19,7 @@ namespace riq {
 
 namespace fs = std::filesystem;
 
-TFernsteuerung::TFernsteuerung(TMainForm& form, const std::vector<std::string>& argumente)
+TFernsteuerung::TFernsteuerung(IHauptfenster& form, const std::vector<std::string>& argumente)
     : m_Form(form)
     , m_Hinweis(std::make_unique<TAutomatikHinweisForm>())
     , m_Empfaenger(std::make_unique<TRIQRemoteCtrl>(*this))
@@ -68,9 +69,9 @@ void TFernsteuerung::AbweisungZeigen(const QString& meldung)
     m_Hinweis->AbweisungZeigen(meldung);
 }
 
-TFernsteuerung::TLauf::TLauf(TFernsteuerung* fern, const TMainForm& form)
+TFernsteuerung::TLauf::TLauf(TFernsteuerung* fern, const TAuswertungsAblauf& ablauf)
     : m_Fern(fern)
-    , m_Form(form)
+    , m_Ablauf(ablauf)
 {
     if (m_Fern)
         ++m_Fern->m_Laeufe;
@@ -82,7 +83,7 @@ TFernsteuerung::TLauf::~TLauf()
         return;
     --m_Fern->m_Laeufe;
     try {
-        m_Fern->m_Antwort.Setzen(m_Form.AntwortCode(), m_Form.AntwortText().toStdString());
+        m_Fern->m_Antwort.Setzen(m_Ablauf.AntwortCode(), m_Ablauf.AntwortText());
         m_Fern->HindernisMelden();
     } catch (const std::exception& e) {
         Logamsg(std::string("Antwort der Fernsteuerung nicht gesetzt: ") + e.what());
@@ -110,7 +111,7 @@ std::string TFernsteuerung::ScanHindernis() const
     if (art != TAuswertungsAblauf::Bilddatei)
         return {};
     // A picture given by a remote command is taken without asking.
-    const QString vorgabe = m_Form.Vorgabedatei();
+    const QString vorgabe = QString::fromStdString(m_Form.Ablauf().Vorgabedatei());
     std::error_code fehler;
     if (!vorgabe.isEmpty() && fs::is_regular_file(fs::path(vorgabe.toStdString()), fehler))
         return {};
@@ -134,7 +135,7 @@ void TFernsteuerung::SetEingabequelle(int index)
 
 void TFernsteuerung::SetVorgabedatei(const QString& datei)
 {
-    m_Form.SetVorgabedatei(datei);
+    m_Form.Ablauf().SetVorgabedatei(datei.toStdString());
     HindernisMelden();
 }
 

@@ -13,7 +13,8 @@
 namespace riq {
 
 class TAutomatikHinweisForm;
-class TMainForm;
+class IHauptfenster;
+class TAuswertungsAblauf;
 class TRIQRemoteCtrl;
 class TTCPCtrlModule;
 
@@ -28,7 +29,7 @@ public:
     // a message box when [debug] "activ" is set (argumente as the window got them, index 0
     // the program), and starts the receiver; a receiver that cannot start is logged and the
     // program runs without it.
-    TFernsteuerung(TMainForm& form, const std::vector<std::string>& argumente);
+    TFernsteuerung(IHauptfenster& form, const std::vector<std::string>& argumente);
     ~TFernsteuerung() override;
 
     // At the first activation: starts the TCP server on port 9090 when the program folder
@@ -38,14 +39,14 @@ public:
     // its end the window's reply becomes what "scan" answers. fern may be null (none yet).
     class TLauf {
     public:
-        TLauf(TFernsteuerung* fern, const TMainForm& form);
+        TLauf(TFernsteuerung* fern, const TAuswertungsAblauf& ablauf);
         ~TLauf();
         TLauf(const TLauf&) = delete;
         TLauf& operator=(const TLauf&) = delete;
 
     private:
         TFernsteuerung* m_Fern;
-        const TMainForm& m_Form;
+        const TAuswertungsAblauf& m_Ablauf;
     };
 
     const TRIQInfo& Info() const { return m_Info; }
@@ -74,7 +75,7 @@ private:
     // source or the given picture changes, and after every "neue Scheibe".
     void HindernisMelden();
 
-    TMainForm& m_Form;
+    IHauptfenster& m_Form;
     TRIQInfo m_Info;
     TFernAntwort m_Antwort;
     int m_Laeufe = 0; // runs of "neue Scheibe" under way
