@@ -21,4 +21,3 @@ endforeach()
 if(offenders)
   message(FATAL_ERROR "A form includes the main window instead of the shell's interface:\n${offenders}")
 endif()
-

@@ -8,6 +8,11 @@ function(add_riq_test name)
     return() # a folder whose tests are still to be written
   endif()
   add_executable(${name} ${ARG_SOURCES})
+  if(RIQ_SANITIZE)
+    # The code under test keeps its level; the tests' own code, macro-heavy and run once, is
+    # compiled as fast as it can be, still under the sanitizers.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     RIQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
