@@ -40,13 +40,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QMenu>
-#include <QPushButton>
 #include <QCloseEvent>
 #include <QDate>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QMenu>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTabWidget>
 
@@ -238,7 +238,8 @@ void TMainForm::BereicheEinbauen()
     m_Intro->SetSchuetzenAnzeige(m_SchuetzenAnzeigeIntro);
     m_SchuetzenAnzeigeDaten = new TSchuetzenAnzeige(&DatenquelleSeite());
     DatenquelleSeite().SetSchuetzenAnzeige(m_SchuetzenAnzeigeDaten);
-    m_Schuetzen.reset(new TSchuetzenEinbau(*this, { m_SchuetzenAnzeigeIntro, m_SchuetzenAnzeigeDaten }));
+    m_Schuetzen = std::make_unique<TSchuetzenEinbau>(
+        *this, std::initializer_list<TSchuetzenAnzeige*> { m_SchuetzenAnzeigeIntro, m_SchuetzenAnzeigeDaten });
     CSVImportAct = m_Schuetzen->CSVImportAct;
     CSVExportAct = m_Schuetzen->CSVExportAct;
     m_Bericht = std::make_unique<TBerichtEinbau>(*this, m_Serie->Seite());
