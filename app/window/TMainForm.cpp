@@ -8,6 +8,7 @@
 #include "IniFile.h"
 #include "Logger.h"
 #include "ProgramFolder.h"
+#include "QtText.h"
 #include "TArchivSeite.h"
 #include "TAuswertungsSeite.h"
 #include "TAuswertungsTab.h"
@@ -82,11 +83,6 @@ void ScannerIniAnlegen()
     ini.WriteBool("Scanner", "GUI-aktiv", false);
     ini.WriteBool("Scanner", "Parametereinstellung uebergehen", false);
     ini.WriteBool("...", "symetrisch", false);
-}
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
 }
 
 } // namespace
@@ -244,7 +240,6 @@ void TMainForm::BereicheEinbauen()
     CSVExportAct = m_Schuetzen->CSVExportAct;
     m_Bericht = std::make_unique<TBerichtEinbau>(*this, m_Serie->Seite());
     setAcceptDrops(true);
-    SetCSVAktiv(false);
     m_Ablauf->SetSchuetzenOID(m_AktuellerSchuetze->OID());
 
     m_Archiv = std::make_unique<TArchivEinbau>(*this, *m_Schuetzen);

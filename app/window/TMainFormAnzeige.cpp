@@ -4,7 +4,7 @@
 #include "TMainForm.h"
 
 #include "AppLog.h"
-#include "TFernsteuerung.h"
+#include "QtText.h"
 #include "ScheibenCodes.h"
 #include "TAuswertungsSeite.h"
 #include "TAuswertungsTab.h"
@@ -12,6 +12,7 @@
 #include "TBildanzeigeForm.h"
 #include "TDatenquelleSeite.h"
 #include "TDurchgang.h"
+#include "TFernsteuerung.h"
 #include "TNeueScheibe.h"
 #include "TObserverForm.h"
 #include "TTrefferKorrektur.h"
@@ -26,15 +27,6 @@
 namespace riq {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 // ---- the evaluation page and its hit correction ----
 

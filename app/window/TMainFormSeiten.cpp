@@ -3,14 +3,15 @@
 
 #include "TMainForm.h"
 
-#include "BuildInfo.h"
 #include "AppLog.h"
+#include "BuildInfo.h"
 #include "ProgramFolder.h"
+#include "QtText.h"
 #include "TAuswertungsSeite.h"
 #include "TAuswertungsTab.h"
 #include "TBatchSeite.h"
-#include "TDatenquelleSeite.h"
 #include "TBildanzeigeForm.h"
+#include "TDatenquelleSeite.h"
 #include "TIntroSeite.h"
 #include "TQtFensterDienste.h"
 #include "TSchuetzeForm.h"
@@ -31,15 +32,6 @@
 namespace riq {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 // ---- the page host ----
 

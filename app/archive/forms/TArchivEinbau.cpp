@@ -1,12 +1,13 @@
 #include "TArchivEinbau.h"
 
-#include "TBerichtEinbau.h"
-#include "IHauptfenster.h"
 #include "AppLog.h"
+#include "IHauptfenster.h"
+#include "QtText.h"
 #include "TArchivEintragForm.h"
 #include "TArchivForm.h"
 #include "TArchivScheibe.h"
 #include "TArchivSeite.h"
+#include "TBerichtEinbau.h"
 #include "TDataModule1.h"
 #include "TQtFensterDienste.h"
 #include "TSchuetze.h"
@@ -18,15 +19,6 @@
 #include <QMenu>
 
 namespace riq {
-
-namespace {
-
-QString Q(const char* text)
-{
-    return QString::fromStdString(text);
-}
-
-} // namespace
 
 TArchivEinbau::TArchivEinbau(IHauptfenster& fenster, TSchuetzenEinbau& schuetzen)
     : m_Fenster(fenster)

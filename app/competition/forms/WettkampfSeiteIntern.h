@@ -5,6 +5,8 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include "QtText.h"
+
 #include <QString>
 #include <QTableWidget>
 
@@ -13,11 +15,6 @@
 namespace riq::wettkampfseite {
 
 constexpr int Zeilenhoehe = 24;
-
-inline QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 inline void HoeheSetzen(QTableWidget* gitter)
 {

@@ -3,6 +3,8 @@
 // Small helpers the files of the shooter dialog share (the dialog is split along its parts);
 // not part of any interface.
 
+#include "QtText.h"
+
 #include <QString>
 
 #include <string>
@@ -13,11 +15,6 @@ namespace riq::schuetzeform {
 constexpr int OidRolle = Qt::UserRole;
 constexpr int IndexRolle = Qt::UserRole + 1;
 const QString DateiFilter = "csv (*.csv);;Textdatei (*.txt);;Alle (*)";
-
-inline QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 inline std::string S(const QString& text)
 {
