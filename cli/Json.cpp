@@ -1,5 +1,7 @@
 #include "Json.h"
 
+#include "NumberText.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -52,10 +54,22 @@ std::string jsonNumber(double value)
 
 namespace riq::cli {
 
-std::string jsonNumber(double value, int decimals)
+double gerundet(double value, int decimals)
 {
     const double factor = std::pow(10.0, decimals);
-    return jsonNumber(std::round(value * factor) / factor);
+    return std::round(value * factor) / factor;
+}
+
+std::string jsonNumber(double value, int decimals)
+{
+    return jsonNumber(gerundet(value, decimals));
+}
+
+std::string zahlText(double value, int decimals)
+{
+    // The result texts' own formatting adds half a step and cuts toward zero, which shows a
+    // negative value one step too close to zero; riqcli's text and JSON must agree.
+    return FloatToStr(gerundet(value, decimals));
 }
 
 } // namespace riq::cli

@@ -75,7 +75,7 @@ Zeile zeile(const TLigawettkampf& w, const TSchuetze& s)
 
 std::string zahl(double wert)
 {
-    return formatResultNumber(wert);
+    return zahlText(wert);
 }
 
 void druckeText(const TLigawettkampf& w, const std::filesystem::path& datei)

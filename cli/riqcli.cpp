@@ -72,9 +72,9 @@ std::string nachmessSpalte(const Schuss& schuss)
     if (!schuss.nachgemessen)
         return ", nachgemessen: -";
     const Nachgemessen& n = *schuss.nachgemessen;
-    return ", nachgemessen: Ring " + formatResultNumber(n.ring) + ", Teiler " + formatResultNumber(n.teiler)
-        + ", Abstand " + formatResultNumber(n.abstandMm) + " mm, Winkel " + formatResultNumber(n.winkel)
-        + " Grad, Güte " + formatResultNumber(n.guete);
+    return ", nachgemessen: Ring " + zahlText(n.ring) + ", Teiler " + zahlText(n.teiler)
+        + ", Abstand " + zahlText(n.abstandMm) + " mm, Winkel " + zahlText(n.winkel)
+        + " Grad, Güte " + zahlText(n.guete);
 }
 
 std::string nachmessJson(const Schuss& schuss)
@@ -99,11 +99,11 @@ void druckeText(const BildErgebnis& ergebnis, bool nachmessen)
         std::cout << "  Scheibe " << scheibe.index + 1 << ": " << scheibe.schuesse.size() << " Treffer\n";
         int nummer = 1;
         for (const auto& schuss : scheibe.schuesse)
-            std::cout << "    " << nummer++ << ". Ring " << formatResultNumber(schuss.ring) << ", Teiler "
-                      << formatResultNumber(schuss.teiler) << ", Abstand " << formatResultNumber(schuss.abstandMm)
-                      << " mm, Winkel " << formatResultNumber(schuss.winkel) << " Grad"
+            std::cout << "    " << nummer++ << ". Ring " << zahlText(schuss.ring) << ", Teiler "
+                      << zahlText(schuss.teiler) << ", Abstand " << zahlText(schuss.abstandMm)
+                      << " mm, Winkel " << zahlText(schuss.winkel) << " Grad"
                       << (nachmessen ? nachmessSpalte(schuss) : std::string()) << "\n";
-        std::cout << "  Summe: " << formatResultNumber(scheibe.summe) << "\n";
+        std::cout << "  Summe: " << zahlText(scheibe.summe) << "\n";
         std::cout << "  Ergebnis: " << scheibe.roh << "\n";
     }
 }
@@ -281,8 +281,8 @@ int archiv(const std::vector<std::string>& args)
                 std::cout << ", Bemerkung: " << karte.bemerkung;
             std::cout << "\n";
             for (const auto& schuss : karte.schuesse) {
-                std::cout << "    Ring " << formatResultNumber(schuss.ring) << ", Winkel "
-                          << formatResultNumber(schuss.winkel) << " Grad";
+                std::cout << "    Ring " << zahlText(schuss.ring) << ", Winkel "
+                          << zahlText(schuss.winkel) << " Grad";
                 if (!schuss.kommentar.empty())
                     std::cout << ", " << schuss.kommentar;
                 std::cout << "\n";

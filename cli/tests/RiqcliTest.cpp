@@ -391,6 +391,32 @@ TEST_F(Riqcli, ListsTheLiveCardsOfAnArchiveInKeyOrder)
     EXPECT_EQ(riqcli("archiv fehlt.dbf").status, 1);
 }
 
+// A negative value rounds away from zero in the text as it does in JSON: the text once showed
+// -3.72 as -3.71 (half a hundredth added, then cut toward zero).
+TEST_F(Riqcli, ArchiveTextAndJsonRoundNegativeValuesAlike)
+{
+    const auto daten = s_ordner->path() / "negativ";
+    const std::pair<double, double> schuesse[] = { { -3.72, -3.72 }, { -0.5, -179.99 }, { 9.8, 0.004 } };
+    {
+        TDataModule1 modul;
+        modul.open(daten);
+        TArchivScheibe karte(1);
+        for (const auto& [winkel, ring] : schuesse)
+            karte.NeuerSchuss("", false, winkel, ring);
+        karte.Save(modul.ArchivCBTable);
+    }
+    const auto json = riqcli("archiv --json negativ/Scheiben.dbf");
+    ASSERT_EQ(json.status, 0) << json.ausgabe;
+    EXPECT_EQ(zahlen(json.ausgabe, "ring"), (std::vector<double> { -3.72, -179.99, 0 }));
+    EXPECT_EQ(zahlen(json.ausgabe, "winkel"), (std::vector<double> { -3.72, -0.5, 9.8 }));
+
+    const auto text = riqcli("archiv negativ/Scheiben.dbf");
+    ASSERT_EQ(text.status, 0) << text.ausgabe;
+    for (const char* zeile : { "    Ring -3.72, Winkel -3.72 Grad\n", "    Ring -179.99, Winkel -0.5 Grad\n",
+             "    Ring 0, Winkel 9.8 Grad\n" })
+        EXPECT_NE(text.ausgabe.find(zeile), std::string::npos) << zeile << text.ausgabe;
+}
+
 TEST_F(Riqcli, SearchesTheArchiveAsTheArchivePageDoes)
 {
     const auto daten = s_ordner->path() / "suche";
