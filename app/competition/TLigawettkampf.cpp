@@ -123,7 +123,16 @@ void TLigawettkampf::SetZustand(int zustand)
 
 void TLigawettkampf::AddProtokoll(std::string zeile)
 {
+    if (zeile.size() > MaxProtokollZeichen) {
+        // (cut between two characters: a UTF-8 sequence stays whole)
+        std::size_t laenge = MaxProtokollZeichen;
+        while (laenge > 0 && (static_cast<unsigned char>(zeile[laenge]) & 0xC0) == 0x80)
+            --laenge;
+        zeile.resize(laenge);
+    }
     Protokoll.push_back(std::move(zeile));
+    if (Protokoll.size() > MaxProtokollZeilen)
+        Protokoll.erase(Protokoll.begin(), Protokoll.end() - MaxProtokollZeilen);
 }
 
 int TLigawettkampf::Aufstellen(int mannschaft, const TSchuetze& schuetze)
@@ -257,7 +266,7 @@ void TLigawettkampf::LoadFromFile(const std::filesystem::path& datei, TDbfTable*
         schuesse = leser.Anzahl("der Zahl der Schüsse pro Schütze");
         team1 = LeseTeam(leser, "Mannschaft 1");
         team2 = LeseTeam(leser, "Mannschaft 2");
-        protokoll = leser.Zeilen();
+        protokoll = leser.Zeilen(MaxProtokollZeilen, MaxProtokollZeichen);
     } catch (const Defekt& e) {
         throw EWettkampf("Die Wettkampfdatei " + datei.string() + " ist beschädigt: " + e.what() + ".");
     } catch (const std::exception& e) {

@@ -93,6 +93,11 @@ public:
     enum : int { Keiner = 0, Aufstellung = 5, Beginnt = 8, Laeuft = 10, Beendet = 20 };
     // Rows of the shoot-off grids.
     static constexpr int StechenZeilen = 3;
+    // An evening writes a few hundred protocol lines of a few words; a file that brings more
+    // keeps its newest lines, each cut to this length, so that a hostile file costs neither
+    // memory nor the page's time.
+    static constexpr std::size_t MaxProtokollZeilen = 5000;
+    static constexpr std::size_t MaxProtokollZeichen = 1000;
 
     // A match in this program folder: empty teams, 2 cards per series, 40 shots. The
     // start-up check of an unfinished current file is the window's (AktuelleDateiExistiert).
@@ -151,6 +156,7 @@ public:
     // A new state: stored; a non-zero state saves the current file; 20 deletes it and reopens
     // both line-ups; notifies. The same state again does nothing.
     void SetZustand(int zustand);
+    // Appends a line, cut to MaxProtokollZeichen; beyond MaxProtokollZeilen the oldest goes.
     void AddProtokoll(std::string zeile);
 
     // ---- line-up (the page's buttons) ----

@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <fstream>
 #include <system_error>
@@ -149,21 +150,26 @@ std::string Leser::Text(const char* was)
     return cp1252ToUtf8(feld.substr(1, laenge));
 }
 
-std::vector<std::string> Leser::Zeilen()
+std::vector<std::string> Leser::Zeilen(std::size_t hoechstens, std::size_t zeichen)
 {
-    std::vector<std::string> zeilen;
+    // Only views into the bytes while walking; just the lines kept become strings.
+    std::deque<std::string_view> letzte;
     std::string_view rest = m_Daten.substr(m_Pos);
     m_Pos = m_Daten.size();
-    while (!rest.empty()) {
+    while (!rest.empty() && hoechstens > 0) {
         const auto ende = rest.find_first_of("\r\n");
-        if (ende == std::string_view::npos) {
-            zeilen.push_back(cp1252ToUtf8(rest));
+        letzte.push_back(rest.substr(0, std::min(ende, zeichen)));
+        if (letzte.size() > hoechstens)
+            letzte.pop_front();
+        if (ende == std::string_view::npos)
             break;
-        }
-        zeilen.push_back(cp1252ToUtf8(rest.substr(0, ende)));
         const bool crlf = rest[ende] == '\r' && ende + 1 < rest.size() && rest[ende + 1] == '\n';
         rest.remove_prefix(ende + (crlf ? 2 : 1));
     }
+    std::vector<std::string> zeilen;
+    zeilen.reserve(letzte.size());
+    for (const auto zeile : letzte)
+        zeilen.push_back(cp1252ToUtf8(zeile));
     return zeilen;
 }
 

@@ -55,8 +55,10 @@ public:
     // Whether n records of this size still fit in what is left.
     bool Passt(std::int64_t n, std::int64_t groesse) const { return n * groesse <= static_cast<std::int64_t>(Rest()); }
     std::size_t Rest() const { return m_Daten.size() - m_Pos; }
-    // The rest of the bytes as CR LF lines (a lone CR or LF also ends a line), as UTF-8.
-    std::vector<std::string> Zeilen();
+    // The rest of the bytes as CR LF lines (a lone CR or LF also ends a line), as UTF-8: only
+    // the newest `hoechstens` lines, each cut to `zeichen` bytes, so a file of nothing but
+    // line breaks costs no more than the lines kept.
+    std::vector<std::string> Zeilen(std::size_t hoechstens, std::size_t zeichen);
 
 private:
     std::string_view Nimm(std::size_t n, const char* was);
