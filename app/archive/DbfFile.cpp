@@ -2,6 +2,7 @@
 
 #include "EDbfError.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace riq {
 
@@ -344,6 +346,38 @@ void DbfFile::pack()
     m_records = std::move(kept);
     m_tags = std::move(tags);
     m_locks.clear();
+    m_dirty = false;
+}
+
+void DbfFile::replaceWith(const std::filesystem::path& copy)
+{
+    const std::shared_ptr<DbfFile> next = open(copy);
+    const auto& mine = fields();
+    const auto& theirs = next->fields();
+    const bool alike = std::equal(mine.begin(), mine.end(), theirs.begin(), theirs.end(), [](const auto& a, const auto& b) {
+        return ::strcasecmp(a.name.c_str(), b.name.c_str()) == 0 && a.type == b.type && a.width == b.width
+            && a.decimals == b.decimals;
+    });
+    if (!alike)
+        throw EDbfError("Die Tabelle " + copy.string() + " hat nicht die Felder von " + name() + ".");
+    std::vector<DbfTag> tags = m_tags;
+    for (auto& tag : tags)
+        tag.build(next->m_records, next->count(), recordLength());
+    if (::rename(copy.c_str(), m_path.c_str()) != 0)
+        throw EDbfError("Die Tabelle " + name() + " lässt sich nicht ersetzen: " + systemError());
+    // make the rename itself durable
+    if (const int dir
+        = ::open(m_path.parent_path().empty() ? "." : m_path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    ::close(m_fd);
+    m_fd = std::exchange(next->m_fd, -1);
+    m_header = std::move(next->m_header);
+    m_records = std::move(next->m_records);
+    m_tags = std::move(tags);
+    std::erase_if(m_locks, [this](const auto& entry) { return entry.first > count(); });
     m_dirty = false;
 }
 

@@ -60,6 +60,11 @@ public:
     // Removes deleted records through a new file renamed over the old. Throws EDbfError
     // "Pack failed." (the old file stays as it was).
     void pack();
+    // Puts the table at `copy` (the same fields; written and closed by another engine) in
+    // place of this file by renaming it over it, so the change is whole or none, and goes on
+    // with the copy's descriptor, records and rebuilt tags. Record locks stay with their
+    // numbers. Throws EDbfError (this table and the copy as they were).
+    void replaceWith(const std::filesystem::path& copy);
 
     // Record locks by owner (a handle).
     const void* lockOwner(std::uint32_t recno) const;

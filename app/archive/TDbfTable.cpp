@@ -264,6 +264,16 @@ void TDbfTable::Pack()
     GoTop();
 }
 
+void TDbfTable::ReplaceWith(const std::filesystem::path& copy)
+{
+    requireOpen();
+    if (m_appending)
+        throw EDbfError("Die Tabelle " + m_file->name() + " wird gerade ergänzt.");
+    m_file->replaceWith(copy);
+    if (m_recno > m_file->count())
+        GoTop();
+}
+
 // ---- fields ----
 
 int TDbfTable::FieldNo(std::string_view name) const

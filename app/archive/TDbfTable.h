@@ -158,6 +158,12 @@ public:
     // over it, so a failure leaves the old table whole. Needs the only handle on the file.
     // Throws EDbfError "Pack failed." when that cannot be done.
     void Pack();
+    // Puts the table at `copy` in place of this handle's file, renaming it over the file, so
+    // that a change made on a copy (through a handle of another engine, closed again) counts
+    // whole or not at all. The copy must have this table's fields and keep its records where
+    // they stand (as one that only appends does): every handle on the file goes on at its
+    // record. Throws EDbfError (the table and the copy as they were).
+    void ReplaceWith(const std::filesystem::path& copy);
 
     // ---- fields of the current record (or of the record being appended) ----
 

@@ -77,13 +77,18 @@ void CsvExportieren(const std::filesystem::path& datei, const std::vector<const 
 // no shooter (the header line too; a blank line says nothing more), "übergangen: " + first
 // name, name and club + " steht schon im Register." after a shooter already there,
 // "*** Error:" + message for a line that fails (fewer than four items, ...; the import goes
-// on), and "Import beendet." at the end. The file is read as UTF-8 (with or without a
-// byte-order mark) or, where it is not valid UTF-8, as Windows-1252. A line whose first name,
-// surname and club are all blank fails with "Keine Daten !", a line holding control
-// characters (other than the tabulator) fails too; an empty file, and a file that is no text
-// (zero bytes, UTF-16), give one "*** Error:" line and add nothing. Throws std::runtime_error file + " existiert nich !"
-// for a missing file, EDbfError when the register cannot be read. Returns the number of
-// shooters added.
+// on), and "Import beendet." at the end. The file is read as UTF-8 when it has a byte-order
+// mark or a single UTF-8 character of more than one byte anywhere (a line that is not valid
+// UTF-8 then fails, and the protocol shows its bad bytes as '?'), else as Windows-1252. A line
+// whose first name, surname and club are all blank fails with "Keine Daten !", a line holding
+// control characters (other than the tabulator) fails too; an empty file, a file that is no
+// text (zero bytes, UTF-16), anything but a regular file (a pipe, a device, a folder) and a
+// file of more than 64 MiB give one "*** Error:" line and add nothing. The shooters go into a
+// copy of the register beside it, which replaces the register when the list is through, so an
+// import killed half-way leaves the register as it was. Throws std::runtime_error file +
+// " existiert nich !" for a missing file, EDbfError when the register cannot be read, and
+// std::runtime_error when the copy cannot be made or put in place (the register as it was).
+// Returns the number of shooters added.
 int CsvImportieren(TDataModule1& daten, const std::filesystem::path& datei, char trenner, const std::string& bemerkung,
     const std::function<void(const std::string&)>& protokoll);
 
