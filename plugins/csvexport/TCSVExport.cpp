@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -73,6 +74,16 @@ std::string Systemfehler(int fehler)
     default:
         return "Systemfehler " + std::to_string(fehler) + " (" + std::strerror(fehler) + ")";
     }
+}
+
+// A spreadsheet runs a cell that begins with one of =, +, - or @ as a formula. Names and clubs
+// come from member lists, which are outside input: such a text cell gets the apostrophe that
+// makes a spreadsheet keep it as text. Numbers are written as they are.
+std::string AlsText(const std::string& text)
+{
+    if (!text.empty() && std::string_view("=+-@").find(text.front()) != std::string_view::npos)
+        return "'" + text;
+    return text;
 }
 
 std::string Zweistellig(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
@@ -256,9 +267,9 @@ int TCSVExport::Exportieren(int32_t scheibenOID, int32_t schuetzenOID, TRIQExSch
     paar("Datum", datum);
     paar("Zeit", uhrzeit);
     paar("Schütze.ID", std::to_string(schuetze->OID));
-    paar("Name1", Text(schuetze->Vorname));
-    paar("Name2", Text(schuetze->Name));
-    paar("Verein", Text(schuetze->Verein));
+    paar("Name1", AlsText(Text(schuetze->Vorname)));
+    paar("Name2", AlsText(Text(schuetze->Name)));
+    paar("Verein", AlsText(Text(schuetze->Verein)));
     paar("Scheibe", std::to_string(scheibe->Einstellungen.Typ));
     paar("Scheibe.ID", std::to_string(scheibe->OID));
     paar("Serie", std::to_string(scheibe->Serie));

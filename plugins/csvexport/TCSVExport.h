@@ -31,7 +31,9 @@ struct TCSVEinstellungen {
 };
 
 // The CSV export: one line per card appended to a delimited text file in Windows-1252, with a
-// header line in a new file. Settings live in "RIQExCSV.ini" in the program folder; a relative
+// header line in a new file. A name or club that begins with =, +, - or @ is written with an
+// apostrophe before it, so that a spreadsheet shows it as text instead of running it as a
+// formula. Settings live in "RIQExCSV.ini" in the program folder; a relative
 // export file is taken relative to that folder too.
 class TCSVExport {
 public:

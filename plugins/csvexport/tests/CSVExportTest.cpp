@@ -3,6 +3,7 @@
 #include "TCSVSetupForm.h"
 
 #include "Befehl.h"
+#include "Cp1252.h"
 #include "IniFile.h"
 #include "NumericLocale.h"
 #include "SharedLibrary.h"
@@ -186,6 +187,38 @@ TEST(CSVExport, PythonsCsvReaderGetsTheValues)
         " print('|'.join(r[1][3:12]))\" "
         + (ordner / "tmp").string());
     EXPECT_EQ(lauf.ausgabe, "J\xC3\xBCrgen|Gro\xC3\x9F|SV \"Tell\", 1880|1|17|0|2|9,4|10\n");
+}
+
+TEST(CSVExport, ATextCellThatASpreadsheetWouldRunAsAFormulaGetsAnApostrophe)
+{
+    test::TempDir ordner;
+    Antworten antworten;
+    TCSVExport ex(ordner.path(), antworten);
+    ex.Einstellungen().Trennzeichen = ";";
+    struct Fall {
+        std::string text, zelle;
+    };
+    const Fall faelle[] = {
+        { "=1+2", "'=1+2" },
+        { "+49 89 1234", "'+49 89 1234" },
+        { "-SV Tell", "'-SV Tell" },
+        { "@SUMME(A1)", "'@SUMME(A1)" },
+        { "=HYPERLINK(\"x\";\"y\")", "\"'=HYPERLINK(\"\"x\"\";\"\"y\"\")\"" },
+        { "Müller-Lüdenscheidt", "Müller-Lüdenscheidt" },
+        { "'=schon", "'=schon" },
+        { "", "" },
+    };
+    for (const Fall& f : faelle) {
+        TRIQExScheibe karte = Karte({ 9.4 });
+        TRIQExSchuetze schuetze {};
+        schuetze.OID = -1; // numbers never get the apostrophe
+        for (TRIQExText* feld : { &schuetze.Vorname, &schuetze.Name, &schuetze.Verein })
+            Text(*feld, utf8ToCp1252(f.text));
+        ASSERT_EQ(ex.Ausfuehren(2, 17, -1, &karte, &schuetze), 1);
+        const std::string zeile = cp1252ToUtf8(Zeilen(Inhalt(ordner / "tmp")).back());
+        const std::string zelle = f.zelle + ";";
+        EXPECT_NE(zeile.find(";-1;" + zelle + zelle + zelle + "1;17;"), std::string::npos) << zeile;
+    }
 }
 
 TEST(CSVExport, TabulatorSurvivesARestartAsAnEmptyValue)
