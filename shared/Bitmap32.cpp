@@ -92,6 +92,30 @@ std::string Bitmap32::sizeError(int64_t width, int64_t height)
     return "Bildgröße ungültig: " + std::to_string(width) + " x " + std::to_string(height) + " Pixel";
 }
 
+namespace {
+
+// 71400000 as "71.400.000": the operator reads the limit, not a row of digits.
+std::string mitTausendern(int64_t n)
+{
+    std::string ziffern = std::to_string(n);
+    for (int i = int(ziffern.size()) - 3; i > (n < 0 ? 1 : 0); i -= 3)
+        ziffern.insert(std::size_t(i), ".");
+    return ziffern;
+}
+
+} // namespace
+
+std::string pictureSizeError(int64_t width, int64_t height, int64_t maxPixels)
+{
+    if (width < 0 || height < 0 || width * height <= maxPixels)
+        return {};
+    std::string text = "Bild ist zu groß: " + std::to_string(width) + " x " + std::to_string(height)
+        + " Pixel, erlaubt sind höchstens " + mitTausendern(maxPixels) + " Pixel";
+    if (maxPixels == MaxPicturePixels)
+        text += " (ein Bogen von 21,6 x 59 cm bei 600 dpi)";
+    return text;
+}
+
 void Bitmap32::checkSize(int64_t width, int64_t height)
 {
     if (!isValidSize(width, height))

@@ -174,6 +174,19 @@ private:
     Pixels m_pixels;
 };
 
+// The largest picture the readers accept, from a file or from another deliverable: 5100 x 14000
+// pixels (286 MB of pixels), a sheet of 21.6 x 59 cm at 600 dpi. The longest sheet a scanner
+// delivers here is the air-rifle strip frame of A4 width and 59 cm; a card, an A4, Letter or
+// Legal sheet is smaller, and twice the 300 dpi the modules work at leaves room for a scan at a
+// wrong resolution to reach the evaluation and be told so there. A header that claims more is
+// refused before any pixel memory is taken: a file of a few hundred bytes must not make the
+// program take a gigabyte.
+inline constexpr int64_t MaxPicturePixels = int64_t(5100) * 14000;
+
+// The refusal of a picture of width x height pixels when it has more than maxPixels
+// ("Bild ist zu groß: ..."); empty when it has not.
+std::string pictureSizeError(int64_t width, int64_t height, int64_t maxPixels = MaxPicturePixels);
+
 // The outcome of reading a picture: the bitmap, or a German error text saying why not.
 struct ImageResult {
     Bitmap32 bitmap;

@@ -139,6 +139,10 @@ std::string readLayout(std::span<const std::byte> d, BmpLayout& l, std::optional
         return damaged("Bildgröße " + std::to_string(width) + " x " + std::to_string(height));
     if (!Bitmap32::isValidSize(width, height))
         return damaged("unzulässige Bildgröße " + std::to_string(width) + " x " + std::to_string(height));
+    // Before the bytes present are counted: a stream whose size is not known beforehand
+    // reserves the picture as soon as its header is read.
+    if (std::string zuGross = pictureSizeError(width, height); !zuGross.empty())
+        return zuGross;
     l.width = int(width);
     l.height = int(height);
 

@@ -20,8 +20,9 @@ namespace riq {
 // with a palette, 16 and 32 bit (BI_RGB or BI_BITFIELDS), 24 bit; bottom-up and top-down.
 // Compressed files (RLE, embedded JPEG or PNG) are refused. A 32-bit or bit-field file whose
 // alpha is zero everywhere is read as opaque, since most writers leave that byte unused.
-// Before any pixel memory is allocated the pixel bytes the header asks for are compared with
-// the bytes present, so a small damaged file never causes a large allocation.
+// Before any pixel memory is allocated the picture's size is checked against MaxPicturePixels
+// and the pixel bytes the header asks for are compared with the bytes present, so a small
+// damaged file never causes a large allocation.
 
 // Decodes BMP file bytes (file header included).
 ImageResult readBmp(std::span<const std::byte> data);

@@ -83,13 +83,13 @@ int loadLeihbildFromBmp(void* handle, const void* data, size_t size)
     return 1;
 }
 
-// Decodes what saveToBmp hands over as it arrives; a picture cannot be larger than the
-// biggest BMP of the largest Bitmap32, so anything beyond that is refused instead of filling
-// the memory.
+// Decodes what saveToBmp hands over as it arrives; a picture the reader accepts is no larger
+// than the 32-bit BMP of the largest picture, so anything beyond that is refused instead of
+// filling the memory.
 struct Empfang {
     BmpStreamReader reader;
     std::size_t received = 0;
-    static constexpr std::size_t Limit = std::size_t(Bitmap32::MaxPixels) * 4 + 4096;
+    static constexpr std::size_t Limit = std::size_t(MaxPicturePixels) * 4 + 4096;
 };
 
 int receiveBytes(void* context, const void* data, size_t size)

@@ -202,13 +202,16 @@ ImageResult readJpeg(std::span<const std::byte> data, int64_t maxPixels)
         result.error = readError(d.err.message);
     } else if (d.cinfo.jpeg_color_space == JCS_CMYK || d.cinfo.jpeg_color_space == JCS_YCCK) {
         result.error = "JPEG-Bilder im CMYK-Farbraum werden nicht unterstützt";
-    } else if (const int64_t w = d.cinfo.output_width, h = d.cinfo.output_height;
-               !Bitmap32::isValidSize(w, h) || w * h > maxPixels) {
+    } else if (const int64_t w = d.cinfo.output_width, h = d.cinfo.output_height; !Bitmap32::isValidSize(w, h)) {
         result.error
             = "Bilddatei ist beschädigt: unzulässige Bildgröße " + std::to_string(w) + " x " + std::to_string(h);
+    } else if (std::string zuGross = pictureSizeError(w, h, maxPixels); !zuGross.empty()) {
+        result.error = std::move(zuGross);
     } else {
         try {
-            Bitmap32 bitmap(static_cast<int>(w), static_cast<int>(h));
+            // libjpeg writes every row before the picture is used, and a file that ends early
+            // is refused: such a file touches only the rows it holds, not the size it claims.
+            Bitmap32 bitmap = Bitmap32::forOverwrite(static_cast<int>(w), static_cast<int>(h));
             if (readPixels(d, bitmap.bits()))
                 result.bitmap = std::move(bitmap);
             else

@@ -17,9 +17,9 @@ namespace riq {
 // "extraneous bytes before marker", which some scanners write and which does not change a
 // pixel. Grey pictures are read as grey ARGB pixels; CMYK pictures are refused.
 
-// Decodes JPEG bytes into opaque pixels. A picture of more than maxPixels pixels (or beyond
-// the limits of Bitmap32) is refused before its pixels are allocated.
-ImageResult readJpeg(std::span<const std::byte> data, int64_t maxPixels = Bitmap32::MaxPixels);
+// Decodes JPEG bytes into opaque pixels. A picture of more than maxPixels pixels is refused
+// from its header ("Bild ist zu groß: ..."), before its pixels are allocated.
+ImageResult readJpeg(std::span<const std::byte> data, int64_t maxPixels = MaxPicturePixels);
 // Reads a JPEG file; a missing or unreadable file gives an error naming it.
 ImageResult readJpegFile(const std::filesystem::path& file);
 

@@ -11,6 +11,7 @@
 using riq::Bitmap32;
 using riq::FloatPoint;
 using riq::PixelRect;
+using riq::pictureSizeError;
 
 namespace {
 
@@ -76,6 +77,18 @@ TEST(Bitmap32, RefusesBadSizesAndKeepsItsPicture)
     }
     EXPECT_TRUE(Bitmap32::isValidSize(0, 0));
     EXPECT_TRUE(Bitmap32(0, 7).empty());
+}
+
+// The readers' limit: a 59 cm sheet of A4 width at 600 dpi either way round, not a pixel more.
+TEST(Bitmap32, PictureSizeLimitOfTheReaders)
+{
+    for (auto [w, h] : { std::pair { 5100, 14000 }, { 14000, 5100 }, { 4961, 7016 }, { 30000, 2380 }, { 0, 0 } })
+        EXPECT_EQ(pictureSizeError(w, h), "") << w << " x " << h;
+    EXPECT_EQ(pictureSizeError(5100, 14001),
+        "Bild ist zu groß: 5100 x 14001 Pixel, erlaubt sind höchstens 71.400.000 Pixel (ein Bogen von 21,6 x 59 cm "
+        "bei 600 dpi)");
+    EXPECT_EQ(pictureSizeError(40, 30, 1199), "Bild ist zu groß: 40 x 30 Pixel, erlaubt sind höchstens 1.199 Pixel");
+    EXPECT_NE(pictureSizeError(16384, 16384), "");
 }
 
 TEST(Bitmap32, CheckedAccessOutsideIsHarmless)

@@ -1,5 +1,6 @@
 #include "BmpFormat.h"
 
+#include "Speicherzuwachs.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -320,8 +321,12 @@ TEST(BmpFormat, DamagedFilesGiveClearErrors)
         { "huge size, tiny file", valid24, [](auto& f) { patch32(f, 18, 30000), patch32(f, 22, 30000); },
             "unzulässige Bildgröße" },
         { "large size, tiny file", valid24, [](auto& f) { patch32(f, 18, 20000), patch32(f, 22, 10000); },
-            "Bilddaten unvollständig" },
+            "Bild ist zu groß: 20000 x 10000 Pixel" },
         { "large 1 bit, tiny file", valid8, [](auto& f) { patch32(f, 18, 30000), patch32(f, 22, 8000), f[28] = 1; },
+            "Bild ist zu groß: 30000 x 8000 Pixel" },
+        { "largest size, tiny file", valid24, [](auto& f) { patch32(f, 18, 5100), patch32(f, 22, 14000); },
+            "Bilddaten unvollständig" },
+        { "largest 1 bit, tiny file", valid8, [](auto& f) { patch32(f, 18, 14000), patch32(f, 22, 5100), f[28] = 1; },
             "Bilddaten unvollständig" },
         { "depth 2", valid24, set16(28, 2), "Farbtiefe 2" },
         { "depth 0", valid24, set16(28, 0), "Farbtiefe 0" },
@@ -353,6 +358,40 @@ TEST(BmpFormat, DamagedFilesGiveClearErrors)
         test::writeFile(dir / "bild.bmp", std::string(file.begin(), file.end()));
         EXPECT_EQ(readBmpFile(dir / "bild.bmp").error, r.error + " (" + (dir / "bild.bmp").string() + ")") << c.name;
     }
+}
+
+// A 1-bit file holds eight pixels a byte: 32 MiB claim a picture of 16384 x 16384, 1 GiB of
+// pixels. Its size is judged from the header, before any pixel memory is taken, however its
+// bytes arrive.
+TEST(BmpFormat, RefusesAnOversizedPictureBeforeAllocating)
+{
+    BmpParts p;
+    p.width = 16384;
+    p.height = 16384;
+    p.bits = 1;
+    p.colorsUsed = 2;
+    p.extra = { 0, 0, 0, 0, 255, 255, 255, 0 };
+    p.pixels.assign(std::size_t(p.width / 8) * std::size_t(p.height), 0x5A);
+    const std::vector<uint8_t> file = makeBmp(p);
+
+    const ImageResult r = readBmp(file);
+    EXPECT_TRUE(r.error.starts_with("Bild ist zu groß: 16384 x 16384 Pixel")) << r.error;
+    EXPECT_TRUE(r.bitmap.empty());
+    EXPECT_EQ(readInPieces(file, 1 << 16).error, r.error); // the size of the stream unknown
+    EXPECT_EQ(readInPieces(file, 0, true).error, r.error);
+    test::TempDir dir;
+    test::writeFile(dir / "bild.bmp", std::string(file.begin(), file.end()));
+    EXPECT_EQ(readBmpFile(dir / "bild.bmp").error, r.error + " (" + (dir / "bild.bmp").string() + ")");
+
+    // Refused from the header, not by a failed allocation: nothing near the picture's gigabyte
+    // is ever touched.
+    const int64_t zuwachs = test::speicherZuwachs([&] {
+        (void)readBmp(file);
+        (void)readInPieces(file, 1 << 16);
+        (void)readBmpFile(dir / "bild.bmp");
+    });
+    EXPECT_GE(zuwachs, 0);
+    EXPECT_LT(zuwachs, int64_t(100) << 20);
 }
 
 TEST(BmpFormat, BadColourMasks)

@@ -1,5 +1,6 @@
 #include "JpegFormat.h"
 
+#include "Speicherzuwachs.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -131,8 +132,54 @@ TEST(JpegFormat, RefusesPicturesAboveTheLimitBeforeDecoding)
 {
     const std::vector<std::byte> jpeg = writeJpeg(gradient(40, 30), 90).bytes;
     const ImageResult r = readJpeg(jpeg, 40 * 30 - 1);
-    EXPECT_NE(r.error.find("unzulässige Bildgröße 40 x 30"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("Bild ist zu groß: 40 x 30 Pixel"), std::string::npos) << r.error;
     EXPECT_TRUE(readJpeg(jpeg, 40 * 30).ok());
+}
+
+namespace {
+
+// The bytes of a baseline JPEG whose frame header claims width x height; its scan data stays
+// that of the small picture, so the file ends long before such a picture would.
+std::vector<std::byte> claimingSize(std::vector<std::byte> jpeg, int width, int height)
+{
+    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == std::byte(0xFF) && jpeg[i + 1] == std::byte(0xC0)) {
+            jpeg[i + 5] = std::byte(height >> 8), jpeg[i + 6] = std::byte(height & 0xFF);
+            jpeg[i + 7] = std::byte(width >> 8), jpeg[i + 8] = std::byte(width & 0xFF);
+            return jpeg;
+        }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+} // namespace
+
+// A JPEG of a few hundred bytes may claim any size. Above the limit it is refused from its
+// header, before any pixel memory is taken; within the limit a file that ends early touches
+// only the rows it holds, not the whole picture.
+TEST(JpegFormat, RefusesAnOversizedHeaderBeforeAllocating)
+{
+    const std::vector<std::byte> klein = writeJpeg(gradient(16, 16), 90).bytes;
+    const std::vector<std::byte> riesig = claimingSize(klein, 16384, 16384);
+    ASSERT_LT(riesig.size(), 1000u);
+    const ImageResult r = readJpeg(riesig);
+    EXPECT_TRUE(r.error.starts_with("Bild ist zu groß: 16384 x 16384 Pixel")) << r.error;
+    EXPECT_TRUE(r.bitmap.empty());
+    test::TempDir dir;
+    test::writeFile(dir / "bild.jpg", std::string(reinterpret_cast<const char*>(riesig.data()), riesig.size()));
+    EXPECT_EQ(readJpegFile(dir / "bild.jpg").error, r.error + " (" + (dir / "bild.jpg").string() + ")");
+
+    const std::vector<std::byte> groesstes = claimingSize(klein, 5100, 14000);
+    const ImageResult abgebrochen = readJpeg(groesstes);
+    EXPECT_NE(abgebrochen.error.find("beschädigt"), std::string::npos) << abgebrochen.error;
+
+    const int64_t zuwachs = test::speicherZuwachs([&] {
+        (void)readJpeg(riesig);
+        (void)readJpegFile(dir / "bild.jpg");
+        (void)readJpeg(groesstes);
+    });
+    EXPECT_GE(zuwachs, 0);
+    EXPECT_LT(zuwachs, int64_t(100) << 20);
 }
 
 TEST(JpegFormat, FilesRoundTrip)
