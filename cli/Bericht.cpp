@@ -1,11 +1,13 @@
 #include "Bericht.h"
 
+#include "Ausgabedatei.h"
 #include "NumberText.h"
 #include "ProgramFolder.h"
 #include "SharedLibrary.h"
 #include "riqbericht.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 
@@ -101,6 +103,18 @@ int berichtBefehl(const std::vector<std::string>& args)
     if (wettkampf && (!oids.empty() || liste))
         return aufrufFehler("--oid und --liste gehören zu --scheiben");
 
+    // The tables and the league file are only read: none of them may be what the PDF replaces.
+    std::vector<std::filesystem::path> eingaben;
+    for (const auto* eingabe : { &scheiben, &schuetzen, &wettkampf })
+        if (*eingabe)
+            eingaben.emplace_back(**eingabe);
+    std::optional<Ausgabedatei> ausgabe;
+    try {
+        ausgabe.emplace(*pdf, std::move(eingaben));
+    } catch (const std::exception& e) {
+        return fehler(e.what());
+    }
+
     const auto modul
         = SharedLibrary::load(executablePath().parent_path() / "riqbericht.so", SharedLibrary::Unload::Never);
     if (!modul)
@@ -110,7 +124,8 @@ int berichtBefehl(const std::vector<std::string>& args)
         return fehler("riqbericht.so hat keinen Einsprungpunkt \"" RIQ_BERICHT_PDF "\"");
 
     RiqBerichtAuftrag auftrag {};
-    auftrag.pdf = pdf->c_str();
+    const std::string temporaer = ausgabe->Temporaer().string();
+    auftrag.pdf = temporaer.c_str();
     auftrag.scheiben = scheiben ? scheiben->c_str() : nullptr;
     auftrag.oids = oids.data();
     auftrag.oidAnzahl = static_cast<int>(oids.size());
@@ -120,7 +135,12 @@ int berichtBefehl(const std::vector<std::string>& args)
     char meldung[1024];
     const int seiten = drucken(&auftrag, meldung, sizeof meldung);
     if (seiten <= 0)
-        return fehler(meldung);
+        return fehler(ausgabe->Meldung(meldung));
+    try {
+        ausgabe->Uebernehmen();
+    } catch (const std::exception& e) {
+        return fehler(e.what());
+    }
     std::cout << *pdf << ": " << seiten << (seiten == 1 ? " Seite" : " Seiten") << "\n";
     return exitOk;
 }

@@ -14,8 +14,9 @@ namespace riq::cli {
 // Qt, which riqcli never links: it lives in riqbericht.so beside riqcli and is loaded for
 // this command alone. The tables are opened exclusively (not while RIQ runs) and only read.
 // args are the words after "bericht". Returns 0 when written, 1 with the message on standard
-// error (a missing or damaged file, an unknown key, a PDF that cannot be written, no
-// riqbericht.so), 2 for a wrong call.
+// error (a missing or damaged file, an unknown key, a PDF that cannot be written, which leaves
+// an old file of that name as it was, a PDF that would replace one of the tables or the league
+// file or is no plain file, no riqbericht.so), 2 for a wrong call.
 int berichtBefehl(const std::vector<std::string>& args);
 
 // The usage lines of the command, for riqcli's help.

@@ -1,5 +1,6 @@
 #include "Scannen.h"
 
+#include "Ausgabedatei.h"
 #include "BildUebergabe.h"
 #include "BmpFormat.h"
 #include "SaneGeraet.h"
@@ -112,6 +113,14 @@ int scannenBefehl(const std::vector<std::string>& args)
         return aufrufFehler("die Ausgabedatei muss auf .bmp enden");
 
     try {
+        // A device that scans a file (SANE's pnm) reads it through the option "filename": the
+        // picture it writes must not replace that file.
+        std::vector<std::filesystem::path> eingaben;
+        for (const auto& [name, wert] : optionen)
+            if (name == "filename")
+                eingaben.emplace_back(wert);
+        Ausgabedatei datei(ausgabe, std::move(eingaben));
+
         ScanAuftrag auftrag;
         auftrag.scannerName = *geraet;
         auftrag.breiteCm = *breite;
@@ -126,9 +135,8 @@ int scannenBefehl(const std::vector<std::string>& args)
             throw ScanFehler(bmp.error);
         if (!genugBildDaten(bmp.bytes.size()))
             throw ScanFehler("Scan fehlgeschlagen: das Bild hat nur " + std::to_string(bmp.bytes.size()) + " Bytes");
-        const SaveResult gespeichert = writeFileBytes(ausgabe, bmp.bytes);
-        if (!gespeichert.ok())
-            throw ScanFehler(gespeichert.error);
+        datei.Schreiben(bmp.bytes);
+        datei.Uebernehmen();
         std::cout << ausgabe.string() << ": " << ergebnis.bild.width() << " x " << ergebnis.bild.height()
                   << " Bildpunkte, 300 dpi, " << ergebnis.produktName << " (" << ergebnis.saneName << ")\n";
         return exitOk;

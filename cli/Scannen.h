@@ -14,7 +14,8 @@ namespace riq::cli {
 // parameter is reported on standard error and the scan goes on.
 // args are the words after "scannen". Returns 0 with the picture written as a 32-bit BMP,
 // 1 with a message on standard error (no device, a device error, a picture of 1000 bytes or
-// less, the file not writable; an existing file is then left as it was), 2 for a wrong call.
+// less, the file not writable; an existing file is then left as it was; an output that is the
+// file the device scans or no plain file, refused before the scan), 2 for a wrong call.
 int scannenBefehl(const std::vector<std::string>& args);
 
 // The usage lines of the command, for riqcli's help.

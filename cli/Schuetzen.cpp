@@ -1,5 +1,6 @@
 #include "Schuetzen.h"
 
+#include "Ausgabedatei.h"
 #include "Json.h"
 #include "TDataModule1.h"
 #include "TSchuetzenRegister.h"
@@ -30,6 +31,8 @@ constexpr int exitAufruf = 2;
 
 // The name RIQ gives its register; the data module opens the tables by these names.
 constexpr const char* kTabelle = "Schuetze.dbf";
+// The archive the data module opens (and creates) beside it.
+constexpr const char* kArchiv = "Scheiben.dbf";
 
 int aufrufFehler(const std::string& meldung)
 {
@@ -152,9 +155,23 @@ int schuetzenBefehl(const std::vector<std::string>& args)
         return fehler("Schützentabelle nicht gefunden: " + tabelle.string());
 
     const char t = trenner.value_or(TrennzeichenZeichen(TTrennzeichen::Semikolon));
+    const std::filesystem::path ordner = tabelle.has_parent_path() ? tabelle.parent_path() : std::filesystem::path(".");
     try {
+        // The export is checked before a table is opened: neither table of the data folder may
+        // be what it writes over. A folder it names is made, as the dialog's export does.
+        std::optional<Ausgabedatei> ausgabe;
+        if (exportDatei) {
+            const std::filesystem::path datei = *exportDatei;
+            if (datei.has_parent_path() && !std::filesystem::exists(datei.parent_path(), ec)) {
+                std::filesystem::create_directories(datei.parent_path(), ec);
+                if (ec)
+                    return fehler("Der Ordner " + datei.parent_path().string()
+                        + " lässt sich nicht anlegen: " + ec.message());
+            }
+            ausgabe.emplace(datei, std::vector<std::filesystem::path> { tabelle, ordner / kArchiv });
+        }
         TDataModule1 daten;
-        daten.open(tabelle.has_parent_path() ? tabelle.parent_path() : std::filesystem::path("."));
+        daten.open(ordner);
 
         if (importDatei) {
             int fehlerZeilen = 0;
@@ -174,7 +191,12 @@ int schuetzenBefehl(const std::vector<std::string>& args)
             std::vector<const TSchuetze*> liste;
             for (const auto& s : schuetzen)
                 liste.push_back(s.get());
-            CsvExportieren(*exportDatei, liste, t);
+            try {
+                CsvExportieren(ausgabe->Temporaer(), liste, t);
+            } catch (const std::exception& e) {
+                return fehler(ausgabe->Meldung(e.what()));
+            }
+            ausgabe->Uebernehmen();
             std::cout << liste.size() << (liste.size() == 1 ? " Schütze" : " Schützen") << " exportiert nach "
                       << *exportDatei << ".\n";
             return exitOk;

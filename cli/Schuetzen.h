@@ -17,8 +17,9 @@ namespace riq::cli {
 // beside the register; a missing "Schuetze.dbf" is created only by the import.
 // args are the words after "schuetzen". Returns 0 when done, 1 with a message on standard
 // error (a missing, damaged or locked table, a missing import file, an export that cannot be
-// written, an import with lines that failed: the good lines are stored all the same), 2 for a
-// wrong call.
+// written, which leaves an old file of that name as it was, an export that names one of the
+// tables or no plain file, refused before a table is opened, an import with lines that failed:
+// the good lines are stored all the same), 2 for a wrong call.
 int schuetzenBefehl(const std::vector<std::string>& args);
 
 // The usage lines of the command, for riqcli's help.

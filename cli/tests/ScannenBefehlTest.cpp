@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace riq;
 using namespace riq::scanner::test;
@@ -115,6 +117,37 @@ TEST(ScannenBefehl, FailuresExitWithOneAndLeaveTheFileAlone)
         EXPECT_EQ(lauf.fehler, fall.meldung);
         EXPECT_EQ(riq::test::readFile(bmp), "altes Bild");
     }
+}
+
+// The picture never replaces the file the device scans, nor a pipe, a device or a folder at
+// its name; it is refused before the scan.
+TEST(ScannenBefehl, TheScannedFileOrNoPlainFileIsNeverTheOutput)
+{
+    SaneUmgebung umgebung;
+    const auto ordner = umgebung.ordner();
+    const auto ppm = karteAlsPpm(ordner);
+    const std::string karte = riq::test::readFile(ppm);
+    std::filesystem::create_hard_link(ppm, ordner / "karte.bmp");
+    std::filesystem::create_directory(ordner / "ordner.bmp");
+    ASSERT_EQ(::mkfifo((ordner / "fifo.bmp").c_str(), 0600), 0);
+    const bool geraet = ::mknod((ordner / "full.bmp").c_str(), S_IFCHR | 0600, ::makedev(1, 7)) == 0;
+    const std::pair<const char*, std::string> faelle[] = {
+        { "karte.bmp", "ist dieselbe Datei wie die Eingabe " + ppm.string() },
+        { "ordner.bmp", "ist keine gewöhnliche Datei (ein Ordner)" },
+        { "fifo.bmp", "ist keine gewöhnliche Datei (eine benannte Pipe)" },
+        { "full.bmp", "ist keine gewöhnliche Datei (ein Gerät)" },
+    };
+    for (const auto& [name, meldung] : faelle) {
+        if (!geraet && std::string(name) == "full.bmp")
+            continue;
+        const auto art = std::filesystem::symlink_status(ordner / name).type();
+        const Lauf lauf = scannen({ "--geraet", "pnm:0", "--option", "filename=" + ppm.string(), "--breite", "17",
+            "--hoehe", "17", (ordner / name).string() });
+        EXPECT_EQ(lauf.status, 1) << name;
+        EXPECT_NE(lauf.fehler.find(meldung), std::string::npos) << lauf.fehler;
+        EXPECT_EQ(std::filesystem::symlink_status(ordner / name).type(), art) << name;
+    }
+    EXPECT_EQ(riq::test::readFile(ppm), karte);
 }
 
 } // namespace
