@@ -16,10 +16,22 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <string>
 
 namespace riq {
 
 using namespace schuetzeform;
+
+namespace {
+
+// A member list may hold millions of lines (the import reads up to 64 MiB), and every line
+// appended to the memo costs a tenth of a millisecond: the memo shows the first lines of the
+// protocol and its last one, and a line only as far as anyone reads it.
+constexpr int kProtokollZeilen = 10000;
+constexpr qsizetype kZeilenLaenge = 1000;
+
+} // namespace
 
 // ---- CSV ----
 
@@ -32,7 +44,7 @@ void TSchuetzeForm::Protokoll(const QString& zeile)
 {
     if (isVisible())
         CSVProtokollMemo->show();
-    CSVProtokollMemo->appendPlainText(zeile);
+    CSVProtokollMemo->appendPlainText(zeile.size() > kZeilenLaenge ? zeile.left(kZeilenLaenge) + " …" : zeile);
 }
 
 QString TSchuetzeForm::ExportDatei()
@@ -115,10 +127,31 @@ void TSchuetzeForm::SchuetzeImportBitBtnClick()
     SchuetzeImportBitBtn->setEnabled(false);
     CSVProtokollMemo->clear();
     Protokoll("starte Import");
+    int gezeigt = 0;
+    long ausgelassen = 0;
+    std::optional<std::string> letzte;
+    const auto zeige = [&](const std::string& zeile) {
+        if (gezeigt < kProtokollZeilen) {
+            Protokoll(Q(zeile));
+            ++gezeigt;
+            return;
+        }
+        if (letzte)
+            ++ausgelassen;
+        letzte = zeile;
+    };
+    const auto abschluss = [&] {
+        if (ausgelassen > 0)
+            Protokoll(QString("… %1 weitere Zeilen des Protokolls sind nicht gezeigt.").arg(ausgelassen));
+        if (letzte)
+            Protokoll(Q(*letzte));
+    };
     try {
         CsvImportieren(m_Daten, datei.toStdString(), TrennzeichenZeichen(Trennzeichen()),
-            S(ImportBemerkungLabeledEdit->text()), [this](const std::string& zeile) { Protokoll(Q(zeile)); });
+            S(ImportBemerkungLabeledEdit->text()), zeige);
+        abschluss();
     } catch (const std::exception& e) {
+        abschluss();
         Protokoll("*** Error:" + Q(e.what()));
         m_Dienste.Fehler(Q(e.what()));
     }

@@ -337,6 +337,30 @@ TEST_F(SchuetzeFormTest, AMemberListGoesOutAndComesBackThroughTheCsvPage)
     EXPECT_EQ(form.Anzahl(), 2);
 }
 
+TEST_F(SchuetzeFormTest, AHugeListsProtocolIsShownShortened)
+{
+    // Every line of the list is a line of the protocol: shown one by one, a list of the size
+    // the import accepts would keep the window busy for hours.
+    std::string inhalt = "1;Anna;" + std::string(5000, 'A') + ";SV\r\n";
+    for (int i = 0; i < 30000; ++i)
+        inhalt += "\r\n";
+    inhalt += "2;Bernd;Berg;SV\r\n";
+    const auto datei = ordner.path() / "gross.csv";
+    std::ofstream(datei, std::ios::binary) << inhalt;
+    form.SetCSVAktiv(true);
+    form.CSVSeiteZeigen();
+    form.show();
+    form.ImportExportLabeledEdit->setText(QString::fromStdString(datei.string()));
+    form.SchuetzeImportBitBtnClick();
+
+    EXPECT_EQ(form.Anzahl(), 2);
+    const QStringList zeilen = form.CSVProtokollMemo->toPlainText().split('\n');
+    ASSERT_EQ(zeilen.size(), 1 + 10000 + 2);
+    EXPECT_EQ(zeilen[2], "Import:1;Anna;" + QString(1000 - 14, 'A') + " …");
+    EXPECT_EQ(zeilen[zeilen.size() - 2], "… 20003 weitere Zeilen des Protokolls sind nicht gezeigt.");
+    EXPECT_EQ(zeilen.back(), "Import beendet.");
+}
+
 TEST_F(SchuetzeFormTest, AnEmptyRegisterOpensForANewShooterAndTypingBeginsOne)
 {
     form.show();
