@@ -4,6 +4,7 @@
 #include "ModulGlobals.h"
 #include "Zeichnen.h"
 
+#include <stdexcept>
 #include <string>
 
 namespace riq::lp {
@@ -12,6 +13,9 @@ namespace {
 constexpr int Rand = 20; // the scans keep this far from every edge
 constexpr int Raster = 5; // grid step
 constexpr int AOIFenster = 20; // half-size of the square copied around each grid point
+// What the centre search says of a picture without a card; past the bounds of the overlap
+// search the picture holds none either.
+constexpr const char* KeineScheibe = "Keine Scheibe erkannt !";
 
 // A found hit is crossed out in the view: markpoint's red cross.
 void kreuz(TPoint p, Bitmap32& V)
@@ -51,12 +55,15 @@ template <class Sicht>
 int aois(Sicht& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAuswertungsDaten& settings, TLaufkontrolle& lauf)
 {
     Tlistoflists L(theScaling.scale(201));
+    int punkte = 0;
     for (int y = Rand; y < K.height() - Rand; y += Raster) {
         lauf.CheckForTimeout();
         for (int x = Rand; x < K.width() - Rand; x += Raster) {
             lauf.CheckForTimeout();
             if (!Treffermoeglich(x, y, K))
                 continue;
+            if (++punkte > MaxAOIRasterpunkte)
+                throw std::runtime_error(KeineScheibe);
             V.setPixel(x, y, Gruen);
             Tnearestlist* g = L.getneareslist(x, y, -1, nullptr);
             if (!g)
@@ -66,6 +73,16 @@ int aois(Sicht& V, const Bitmap32& K, TAOIList& ListofAOIs, const tAuswertungsDa
                 L.deleteList(g);
         }
     }
+
+    // Few grid points can still span the picture (a long thin line of black): the AOIs are
+    // measured before their pictures are made.
+    int64_t flaeche = 0;
+    for (int i = 0; i < L.count(); ++i) {
+        const Tnearestlist& g = L.items(i);
+        flaeche += int64_t(g.width() + 2 * AOIFenster) * int64_t(g.height() + 2 * AOIFenster);
+    }
+    if (flaeche > MaxAOIBildanteil * int64_t(K.width()) * int64_t(K.height()))
+        throw std::runtime_error(KeineScheibe);
 
     for (int i = 0; i < L.count(); ++i) {
         lauf.CheckForTimeout();

@@ -2,6 +2,7 @@
 // status texts and the picture left for the operator.
 
 #include "TAuswertungForm.h"
+#include "Bildvorbereitung.h"
 #include "BmpFormat.h"
 #include "CommaText.h"
 #include "HoleSets.h"
@@ -150,6 +151,29 @@ TEST_F(Lauf, WithoutTimeLimitTheRunGoesOn)
     form.setZeitlimit(std::chrono::seconds(0));
     form.setOhneZeitlimit(true);
     EXPECT_EQ(26u, auswerten(karte().picture, " ", daten(stLP, 10)).size());
+}
+
+// A picture of noise, black and white pixels at random, of 4000 x 4000: the centre search finds
+// paper and chords in it, but its overlap search passes the bound on grid points that no
+// card reaches. The run ends there, with the centre search's own answer for a picture without
+// a card, before a single AOI is made; without the bound it answered with made-up hits after
+// holding six times the picture's memory, and a noise picture of 8000 x 8000 ran out of time.
+TEST_F(Lauf, NoiseEndsWithNoCardBeforeItsAoisGrow)
+{
+    Bitmap32 rauschen(4000, 4000);
+    uint64_t zustand = 0x9E3779B97F4A7C15u;
+    for (uint32_t& p : rauschen.pixels()) {
+        zustand = zustand * 6364136223846793005u + 1442695040888963407u;
+        p = (zustand >> 63) ? Weiss : Schwarz;
+    }
+    form.setOhneZeitlimit(true); // the steps before are slow under the sanitizers
+    try {
+        auswerten(rauschen, " ", daten(stLP, 10));
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("Keine Scheibe erkannt !", e.what());
+    }
+    EXPECT_EQ(0, form.ListofAOIs().count());
 }
 
 TEST_F(Lauf, OtherTypesAreRefused)

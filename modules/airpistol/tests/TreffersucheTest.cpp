@@ -3,10 +3,12 @@
 #include "Fixtures.h"
 #include "ModulGlobals.h"
 #include "THitList.h"
+#include "TSchwarzSicht.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 namespace riq::lp {
@@ -160,6 +162,26 @@ TEST_F(Ueberlappung, AoiCandidatesCarryTheirErrorsWithAlpha128)
             EXPECT_TRUE(r <= 40 || g <= 40 || b <= 40);
         }
     EXPECT_GT(kandidaten, 10);
+}
+
+// Black stripes across the picture, 24 pixels wide and 80 apart: a few thousand grid points,
+// well within their bound, but each stripe a cluster whose AOI would span the picture. The
+// search ends before any AOI picture is made.
+TEST_F(Ueberlappung, ClustersSpanningThePictureEndWithoutAois)
+{
+    Bitmap32 K(1000, 1000, Weiss);
+    for (int y = 0; y < K.height(); ++y)
+        for (int x = 0; x < K.width(); ++x)
+            if ((x + y) % 113 < 34) // 113 / √2 = 80 apart, 34 / √2 = 24 wide
+                K.scanLine(y)[x] = Schwarz;
+    TSchwarzSicht V(K);
+    try {
+        aoisSammeln(V, K, aois, LP, lauf);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("Keine Scheibe erkannt !", e.what());
+    }
+    EXPECT_EQ(0, aois.count());
 }
 
 } // namespace
