@@ -2,6 +2,7 @@
 
 #include "AppLog.h"
 #include "BuildInfo.h"
+#include "Instanzsperre.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -48,6 +49,18 @@ std::vector<fs::path> TabellenUmbenennen(const fs::path& ordner, const QDateTime
     }
     std::sort(neu.begin(), neu.end());
     return neu;
+}
+
+std::unique_ptr<TInstanzsperre> ProgrammordnerBelegen(
+    const fs::path& ordner, const std::function<void(const QString&)>& zeigen)
+{
+    auto sperre = std::make_unique<TInstanzsperre>(ordner);
+    if (sperre->Erhalten())
+        return sperre;
+    const QString text = QString::fromUtf8("RIQ läuft bereits in diesem Programmordner");
+    Logamsg(text.toStdString() + ": " + ordner.string());
+    zeigen(text);
+    return nullptr;
 }
 
 bool DeutscheUebersetzungLaden(QApplication& app)

@@ -4,12 +4,16 @@
 #include <QString>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QApplication;
 
 namespace riq {
+
+class TInstanzsperre;
 
 // The steps of program start that run before the main window exists.
 
@@ -22,6 +26,11 @@ QString SvnText();
 // file name, so that fresh tables are made. Returns the new names; a file that cannot be
 // renamed is logged and left.
 std::vector<std::filesystem::path> TabellenUmbenennen(const std::filesystem::path& ordner, const QDateTime& jetzt);
+// One RIQ per program folder: the lock for this run, or null when another program holds the
+// folder; the operator is then told "RIQ läuft bereits in diesem Programmordner" through zeigen
+// (and the application log), and the program ends.
+std::unique_ptr<TInstanzsperre> ProgrammordnerBelegen(
+    const std::filesystem::path& ordner, const std::function<void(const QString&)>& zeigen);
 // Loads Qt's German translation so that its own buttons read "Ja", "Nein", "Abbrechen".
 // False when no translation was found (the program then runs with English buttons).
 bool DeutscheUebersetzungLaden(QApplication& app);

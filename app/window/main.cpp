@@ -1,6 +1,8 @@
-// The main program RIQ: program folder, logging, "/svn", "/INSTALL", then the main window.
+// The main program RIQ: program folder, logging, one RIQ per folder, "/svn", "/INSTALL", then the
+// main window.
 
 #include "AppLog.h"
+#include "Instanzsperre.h"
 #include "Logger.h"
 #include "ProgramFolder.h"
 #include "Programmstart.h"
@@ -25,6 +27,12 @@ int main(int argc, char** argv)
     riq::DeutscheUebersetzungLaden(app);
     const std::vector<std::string> argumente(argv, argv + argc);
     riq::LoggingSession logging(argumente);
+    // Before anything touches the folder's files: "/INSTALL" would rename the running
+    // program's tables, and two programs would write one match file.
+    const auto sperre = riq::ProgrammordnerBelegen(
+        riq::programFolder(), [](const QString& text) { QMessageBox::critical(nullptr, "RIQ", text); });
+    if (!sperre)
+        return 1;
     riq::ShrinkAppLog();
 
     for (int i = riq::SvnAnzahl(argumente); i > 0; --i)
