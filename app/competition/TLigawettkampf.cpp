@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <fstream>
+#include <locale>
 #include <system_error>
 #include <tuple>
 #include <utility>
@@ -87,8 +89,54 @@ void TLigawettkampf::SaveCurrent()
 void TLigawettkampf::DeleteCurrent()
 {
     // The caller checks whether the file is gone (the start-up check names it if not).
+    if (wettkampfdatei::Sperren(AktuelleDatei(), m_Sperre) == wettkampfdatei::SperrStand::Belegt)
+        return;
     std::error_code ec;
     std::filesystem::remove(AktuelleDatei(), ec);
+    std::filesystem::remove(VermerkDatei(), ec);
+    m_Sperre.Freigeben();
+}
+
+std::filesystem::path TLigawettkampf::VermerkDatei() const
+{
+    return m_Programmordner / "Daten" / "current.lwk.buchung";
+}
+
+void TLigawettkampf::BuchungVormerken(const TBuchungsVermerk& vermerk)
+{
+    try {
+        wettkampfdatei::DateiErsetzen(VermerkDatei(),
+            std::to_string(vermerk.SchuetzenOID) + " " + std::to_string(vermerk.LetzteArchivOID) + "\n");
+    } catch (const std::exception& e) {
+        throw EWettkampf(e.what());
+    }
+}
+
+void TLigawettkampf::BuchungErledigt()
+{
+    std::error_code ec;
+    std::filesystem::remove(VermerkDatei(), ec);
+}
+
+std::optional<TLigawettkampf::TBuchungsVermerk> TLigawettkampf::OffeneBuchung() const
+{
+    std::ifstream ein(VermerkDatei());
+    ein.imbue(std::locale::classic());
+    TBuchungsVermerk vermerk;
+    if (!(ein >> vermerk.SchuetzenOID >> vermerk.LetzteArchivOID) || vermerk.SchuetzenOID <= 0
+        || vermerk.LetzteArchivOID < 0)
+        return std::nullopt;
+    return vermerk;
+}
+
+wettkampfdatei::SperrStand TLigawettkampf::AktuelleDateiSperren()
+{
+    return wettkampfdatei::Sperren(AktuelleDatei(), m_Sperre);
+}
+
+std::vector<std::filesystem::path> TLigawettkampf::ResteEntfernen() const
+{
+    return wettkampfdatei::ResteEntfernen(AktuelleDatei());
 }
 
 void TLigawettkampf::Clear()
@@ -236,8 +284,13 @@ void TLigawettkampf::BeendetSpeichern(const std::filesystem::path& datei) const
 void TLigawettkampf::Schreiben(const std::filesystem::path& datei, const std::string& inhalt) const
 {
     using namespace wettkampfdatei;
+    const auto ziel = MitEndung(datei, ".lwk");
+    // Only the current file is kept locked; a match saved elsewhere is let go at once.
+    std::error_code ec;
+    const bool aktuell = ziel.lexically_normal() == AktuelleDatei().lexically_normal()
+        || std::filesystem::equivalent(ziel, AktuelleDatei(), ec);
     try {
-        DateiErsetzen(MitEndung(datei, ".lwk"), inhalt);
+        DateiErsetzen(ziel, inhalt, aktuell ? &m_Sperre : nullptr);
     } catch (const std::exception& e) {
         throw EWettkampf(e.what());
     }

@@ -2,11 +2,13 @@
 
 #include "TSchuetze.h"
 #include "TSubject.h"
+#include "WettkampfDatei.h"
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -145,10 +147,22 @@ public:
 
     // ---- the current file ----
 
+    // The current file is locked while this match keeps it (from its first save, or from
+    // AktuelleDateiSperren, to DeleteCurrent or the end of the match object), so a second
+    // program neither replaces nor deletes it. Saving a file another program holds is refused.
     std::filesystem::path AktuelleDatei() const;
     bool AktuelleDateiExistiert() const;
     void SaveCurrent();
+    // Deletes the current file (and the note of a booking under way) and lets its lock go; a
+    // file another program holds stays (the caller checks whether it is gone).
     void DeleteCurrent();
+    // Takes the lock on the current file before it is offered at start-up: Belegt when another
+    // program runs the match in it, Fehlt when there is none.
+    wettkampfdatei::SperrStand AktuelleDateiSperren();
+    // Lets the lock go without touching the file (a file the operator set aside).
+    void AktuelleDateiFreigeben() { m_Sperre.Freigeben(); }
+    // Removes what saves killed half-way left beside the current file; returns the names.
+    std::vector<std::filesystem::path> ResteEntfernen() const;
 
     // Clears both texts, Datum, both teams with their flags, the shoot-off rows and
     // currentSchuetze; state 0; notifies. The protocol and the current file stay.
@@ -212,6 +226,24 @@ public:
     // refreshes itself). No shooter there: EWettkampf. A failed save leaves the result out.
     void StechenEintragen(int mannschaft, int position, double wert);
 
+    // ---- a booking under way ----
+
+    // A card of the running match is archived first (that gives its key) and booked second.
+    // A note beside the current file, written before the card goes into the archive and
+    // removed once it is booked, lets the next start find a card that a stop in between left
+    // archived but not booked: a card of this shooter with a key above the archive's last one.
+    struct TBuchungsVermerk {
+        std::int32_t SchuetzenOID = 0;
+        std::int32_t LetzteArchivOID = 0;
+    };
+    std::filesystem::path VermerkDatei() const;
+    // Writes the note (flushed to the disk). Throws EWettkampf naming the file.
+    void BuchungVormerken(const TBuchungsVermerk& vermerk);
+    // Removes the note.
+    void BuchungErledigt();
+    // The note a stopped booking left; none when there is none or it cannot be read.
+    std::optional<TBuchungsVermerk> OffeneBuchung() const;
+
     // ---- standing and shoot-off ----
 
     // One row of the interim standing: the marks of both teams ("1", "0" or empty).
@@ -247,6 +279,8 @@ private:
     int m_SerienAnzahl = 4;
     bool m_Geladen = false;
     std::array<int, StechenZeilen> m_Stechen {};
+    // (mutable: writing the current file from a const save moves the lock to the new file)
+    mutable wettkampfdatei::Sperre m_Sperre;
 
     std::string InhaltMitZustand(int zustand) const;
     void Schreiben(const std::filesystem::path& datei, const std::string& inhalt) const;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <fstream>
 #include <system_error>
 #include <unistd.h>
@@ -39,12 +41,6 @@ struct Deskriptor {
     {
         if (fd >= 0)
             ::close(fd);
-    }
-    int loslassen()
-    {
-        const int alt = fd;
-        fd = -1;
-        return ::close(alt);
     }
 };
 
@@ -231,7 +227,83 @@ std::string DateiLesen(const std::filesystem::path& datei)
     return inhalt;
 }
 
-void DateiErsetzen(const std::filesystem::path& datei, std::string_view inhalt)
+bool Sperre::Haelt(const std::filesystem::path& datei) const
+{
+    struct stat gesperrt {}, benannt {};
+    return m_Fd >= 0 && ::fstat(m_Fd, &gesperrt) == 0 && ::stat(datei.c_str(), &benannt) == 0
+        && gesperrt.st_dev == benannt.st_dev && gesperrt.st_ino == benannt.st_ino;
+}
+
+void Sperre::Freigeben()
+{
+    if (m_Fd >= 0)
+        ::close(m_Fd);
+    m_Fd = -1;
+}
+
+void Sperre::Uebernehmen(int fd)
+{
+    Freigeben();
+    m_Fd = fd;
+}
+
+namespace {
+
+std::function<void()>& vorDemUmbenennen()
+{
+    static std::function<void()> aufruf;
+    return aufruf;
+}
+
+bool gleicheDatei(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Opens the file datei names and locks it without waiting. The name may be given to a new
+// file between the open and the lock (a save renames over it): then the lock is on a file
+// nobody sees any more, so it is tried again on the new one.
+SperrStand Nehmen(const std::filesystem::path& datei, Deskriptor& ergebnis)
+{
+    for (int versuch = 0; versuch < 20; ++versuch) {
+        // (no links followed, and a FIFO or device under the name must not block the open)
+        Deskriptor fd { ::open(datei.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC) };
+        if (fd.fd < 0)
+            return SperrStand::Fehlt;
+        if (::flock(fd.fd, LOCK_EX | LOCK_NB) != 0)
+            return errno == EWOULDBLOCK ? SperrStand::Belegt : SperrStand::Fehlt;
+        struct stat gesperrt {}, benannt {};
+        if (::fstat(fd.fd, &gesperrt) != 0 || ::lstat(datei.c_str(), &benannt) != 0)
+            return SperrStand::Fehlt;
+        if (gleicheDatei(gesperrt, benannt)) {
+            std::swap(ergebnis.fd, fd.fd);
+            return SperrStand::Genommen;
+        }
+    }
+    return SperrStand::Belegt;
+}
+
+} // namespace
+
+SperrStand Sperren(const std::filesystem::path& datei, Sperre& sperre)
+{
+    if (sperre.Haelt(datei))
+        return SperrStand::Genommen;
+    Deskriptor fd;
+    const SperrStand stand = Nehmen(datei, fd);
+    if (stand == SperrStand::Genommen) {
+        sperre.Uebernehmen(fd.fd);
+        fd.fd = -1;
+    }
+    return stand;
+}
+
+void SetVorDemUmbenennen(std::function<void()> aufruf)
+{
+    vorDemUmbenennen() = std::move(aufruf);
+}
+
+void DateiErsetzen(const std::filesystem::path& datei, std::string_view inhalt, Sperre* sperre)
 {
     const auto kannNicht = [&](const std::string& grund) {
         return std::runtime_error("Die Datei " + datei.string() + " kann nicht geschrieben werden: " + grund);
@@ -242,11 +314,20 @@ void DateiErsetzen(const std::filesystem::path& datei, std::string_view inhalt)
     if (ec)
         throw kannNicht(ec.message());
 
+    // The file as it is stays locked by us until the new one has its name, so no other program
+    // takes it up half-way; a file another program holds is its running match.
+    Deskriptor bisher;
+    if (!(sperre && sperre->Haelt(datei)) && Nehmen(datei, bisher) == SperrStand::Belegt)
+        throw kannNicht("sie gehört dem laufenden Wettkampf eines anderen Programms");
+
     auto temp = datei;
     temp += ".~" + std::to_string(::getpid());
     Deskriptor fd { ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666) };
     if (fd.fd < 0)
         throw kannNicht(systemFehler(errno));
+    // Locked from the start, so that the start-up's clean-up leaves a file being written alone;
+    // with sperre this lock is the one the match keeps.
+    ::flock(fd.fd, LOCK_EX | LOCK_NB);
     const auto verwerfen = [&](int fehler) {
         std::error_code egal;
         std::filesystem::remove(temp, egal);
@@ -258,18 +339,45 @@ void DateiErsetzen(const std::filesystem::path& datei, std::string_view inhalt)
         const int fehler = errno;
         throw verwerfen(fehler);
     }
-    if (fd.loslassen() != 0) {
-        const int fehler = errno;
-        throw verwerfen(fehler);
-    }
+    // (the descriptor stays open, and the file locked, until the name is the new file's)
+    if (vorDemUmbenennen())
+        vorDemUmbenennen()();
     if (::rename(temp.c_str(), datei.c_str()) != 0) {
         const int fehler = errno;
         throw verwerfen(fehler);
+    }
+    if (sperre) {
+        sperre->Uebernehmen(fd.fd);
+        fd.fd = -1;
     }
     // The rename itself lives in the folder; without this a power cut may forget it.
     Deskriptor dir { ::open(ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) };
     if (dir.fd >= 0)
         ::fsync(dir.fd);
+}
+
+std::vector<std::filesystem::path> ResteEntfernen(const std::filesystem::path& datei)
+{
+    std::vector<std::filesystem::path> entfernt;
+    const auto ordner = datei.has_parent_path() ? datei.parent_path() : std::filesystem::path(".");
+    const std::string anfang = datei.filename().string() + ".~";
+    std::error_code ec;
+    for (const auto& eintrag : std::filesystem::directory_iterator(ordner, ec)) {
+        const std::string name = eintrag.path().filename().string();
+        if (!name.starts_with(anfang) || name.size() == anfang.size()
+            || !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(anfang.size()), name.end(),
+                [](unsigned char c) { return std::isdigit(c); }))
+            continue;
+        // Only a regular file nobody writes: its writer held it locked from the first byte.
+        Deskriptor fd;
+        struct stat art {};
+        if (Nehmen(eintrag.path(), fd) != SperrStand::Genommen || ::fstat(fd.fd, &art) != 0 || !S_ISREG(art.st_mode))
+            continue;
+        std::error_code egal;
+        if (std::filesystem::remove(eintrag.path(), egal))
+            entfernt.push_back(eintrag.path());
+    }
+    return entfernt;
 }
 
 std::filesystem::path MitEndung(const std::filesystem::path& datei, std::string_view endung)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -90,10 +91,52 @@ std::vector<std::unique_ptr<TSchuetze>> SchuetzenAusBlock(const TeamBlock& block
 // that grows). Throws std::runtime_error with the German reason.
 std::string DateiLesen(const std::filesystem::path& datei);
 
+enum class SperrStand {
+    Genommen, // the lock is held through the Sperre now
+    Belegt, // another program (or another Sperre of this one) holds the file
+    Fehlt, // no such file (or none that can be opened)
+};
+
+// An exclusive lock (flock) on a match file, held while the match in it is loaded, so that no
+// second program replaces the file under the running match. The kernel drops it when the
+// process ends, however it ends.
+class Sperre {
+public:
+    Sperre() = default;
+    ~Sperre() { Freigeben(); }
+    Sperre(const Sperre&) = delete;
+    Sperre& operator=(const Sperre&) = delete;
+
+    bool Gehalten() const { return m_Fd >= 0; }
+    // Whether the lock is on the file that datei names now.
+    bool Haelt(const std::filesystem::path& datei) const;
+    void Freigeben();
+    // Takes over a descriptor that holds the lock on the file (the one held before is let go).
+    void Uebernehmen(int fd);
+
+private:
+    int m_Fd = -1;
+};
+
+// Takes the lock on datei into sperre (a lock it held before is let go), without waiting.
+SperrStand Sperren(const std::filesystem::path& datei, Sperre& sperre);
+
 // Writes the bytes to a temporary file beside datei, flushes it to the disk and renames it over
 // datei, so a crash leaves either the old file or the new one. Missing folders are created.
+// A datei that another program holds locked is not replaced. With sperre the new file is locked
+// through it before it takes the name, so the name is never unlocked in between; without,
+// nothing stays locked. The temporary file is locked while it is written, so a left-over one
+// tells a running writer from a dead one (ResteEntfernen).
 // Throws std::runtime_error with the German reason; datei is then as it was.
-void DateiErsetzen(const std::filesystem::path& datei, std::string_view inhalt);
+void DateiErsetzen(const std::filesystem::path& datei, std::string_view inhalt, Sperre* sperre = nullptr);
+
+// For tests: runs after the temporary file is written and before it takes the name; a test
+// that ends its process there leaves what a kill at the worst moment leaves. Empty: nothing.
+void SetVorDemUmbenennen(std::function<void()> aufruf);
+
+// Removes the temporary files ("<datei>.~<pid>") that a save killed half-way left beside datei;
+// one whose writer still runs (it holds the file locked) stays. Returns what was removed.
+std::vector<std::filesystem::path> ResteEntfernen(const std::filesystem::path& datei);
 
 // datei with the extension appended unless it already ends with it, in any case.
 std::filesystem::path MitEndung(const std::filesystem::path& datei, std::string_view endung);

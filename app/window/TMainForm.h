@@ -177,6 +177,7 @@ public:
     // The league match of the program folder and its page "Wett&kampf" (the tab
     // WettkampfTabSheet, shown in competition mode).
     TLigawettkampf& LigaWettkampf() { return m_Wettkampf->Wettkampf(); }
+    TWettkampfBuchung& WettkampfBuchung() { return m_Wettkampf->Buchung(); }
     TWettkampfSeite& WettkampfSeite() { return m_Wettkampf->Seite(); }
 
     // ---- operator actions ----

@@ -1,6 +1,7 @@
 #include "TWettkampfBuchung.h"
 
 #include "AppLog.h"
+#include "TDbfTable.h"
 #include "TLigawettkampf.h"
 #include "TScheibe.h"
 #include "TWettkampfGitter.h"
@@ -30,6 +31,11 @@ void TWettkampfBuchung::NachAuswertung(TAuswertungsAblauf& ablauf)
             karten.emplace_back(streifen.Items(i), i + 1);
     }
 
+    // Before the first card goes into the archive. (An archive that cannot be read takes no
+    // card either; storing the card then reports why.)
+    const std::int32_t letzte = LetzteOID(m_Archiv);
+    if (letzte >= 0 && ablauf.SchuetzenOID() > 0)
+        m_Wettkampf.BuchungVormerken({ ablauf.SchuetzenOID(), letzte });
     for (auto [karte, platz] : karten) {
         karte->SetSOID(ablauf.SchuetzenOID());
         if (!m_Bemerkung.empty())
@@ -39,6 +45,8 @@ void TWettkampfBuchung::NachAuswertung(TAuswertungsAblauf& ablauf)
         const std::string bildFehler = karte->BildArchivieren();
         if (!bildFehler.empty())
             Logamsg(bildFehler);
+        if (m_NachArchivieren)
+            m_NachArchivieren();
         const double summe = karte->Summe(ring);
         if (m_Wettkampf.FindeErgebnis(karte->OID()))
             m_Wettkampf.ErgebnisKorrigieren(karte->OID(), summe);
@@ -48,6 +56,21 @@ void TWettkampfBuchung::NachAuswertung(TAuswertungsAblauf& ablauf)
         m_Wettkampf.SaveCurrent();
         m_Wettkampf.Notify();
         karte->SetBemerkung("Wettkampf");
+    }
+    m_Wettkampf.BuchungErledigt();
+}
+
+std::int32_t TWettkampfBuchung::LetzteOID(TDbfTable& archiv)
+{
+    // (a table the program could not open is left to the step that stores the card)
+    if (!archiv.IsOpen())
+        return -1;
+    try {
+        archiv.SetTag("OID");
+        archiv.GoBottom();
+        return archiv.Eof() ? 0 : static_cast<std::int32_t>(archiv.FieldAsInteger("OID"));
+    } catch (const std::exception&) {
+        return -1;
     }
 }
 

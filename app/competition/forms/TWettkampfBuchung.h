@@ -3,22 +3,28 @@
 #include "TAuswertungsAblauf.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
 namespace riq {
 
+class TDbfTable;
 class TLigawettkampf;
 class TScheibe;
 
 // The after-evaluation step of a running league match: every evaluated card is stored in the
 // archive for the shooter at the line, its picture kept, and its total booked to him. A card
 // booked before (corrected on the evaluation page and evaluated again) gets its new total in
-// place of a second booking.
+// place of a second booking. A card is archived first (that gives it its key) and booked
+// second; the match's note of a booking under way (TLigawettkampf::BuchungVormerken) lets the
+// next start offer a card that a stop in between left archived but not booked.
 class TWettkampfBuchung : public INachAuswertung {
 public:
-    explicit TWettkampfBuchung(TLigawettkampf& wettkampf)
+    // archiv: the archive's table, read for its last key before a card goes in.
+    TWettkampfBuchung(TLigawettkampf& wettkampf, TDbfTable& archiv)
         : m_Wettkampf(wettkampf)
+        , m_Archiv(archiv)
     {
     }
 
@@ -40,8 +46,17 @@ public:
     // the table's and the file's errors (the booked value then stays as it was).
     bool KorrekturBuchen(TAuswertungsAblauf& ablauf, TScheibe& karte);
 
+    // For tests: runs after each card went into the archive and before it is booked, where a
+    // test ends its process to leave what a kill there leaves.
+    void SetNachArchivieren(std::function<void()> aufruf) { m_NachArchivieren = std::move(aufruf); }
+
+    // The archive's last key (0 for an empty archive); -1 when the archive cannot be read.
+    static std::int32_t LetzteOID(TDbfTable& archiv);
+
 private:
     TLigawettkampf& m_Wettkampf;
+    TDbfTable& m_Archiv;
+    std::function<void()> m_NachArchivieren;
     std::string m_Bemerkung;
     // The remark each booked card was archived with: the card on show says "Wettkampf"
     // once it is booked, and storing a correction must not put that over its number.

@@ -6,15 +6,20 @@
 #include "TArchivEinbau.h"
 #include "TAuswertungsAblauf.h"
 #include "TDataModule1.h"
+#include "TDbfTable.h"
 #include "TDatenquelleSeite.h"
 #include "TLigawettkampf.h"
 #include "TQtFensterDienste.h"
+#include "TScheibe.h"
 #include "TSchuetze.h"
 #include "TSchuetzenEinbau.h"
 #include "TWettkampfBuchung.h"
+#include "TWettkampfGitter.h"
 #include "TWettkampfSeite.h"
 #include "TWettkampladenForm.h"
 #include "TZielStreifen.h"
+
+#include <algorithm>
 
 namespace riq {
 
@@ -23,7 +28,7 @@ namespace fs = std::filesystem;
 TWettkampfEinbau::TWettkampfEinbau(IHauptfenster& fenster, TSchuetzenEinbau& schuetzen, TArchivEinbau& archiv)
     : m_Fenster(fenster)
     , m_Wettkampf(std::make_unique<TLigawettkampf>(programFolder()))
-    , m_Buchung(std::make_unique<TWettkampfBuchung>(*m_Wettkampf))
+    , m_Buchung(std::make_unique<TWettkampfBuchung>(*m_Wettkampf, fenster.Daten().ArchivCBTable))
 {
     fenster.Ablauf().NachAuswertungAnmelden(*m_Buchung);
 
@@ -106,7 +111,15 @@ void TWettkampfEinbau::SchussProDurchgangGewaehlt(int schuss)
 void TWettkampfEinbau::Einrichten()
 {
     TLigawettkampf& wettkampf = *m_Wettkampf;
-    if (wettkampf.AktuelleDateiExistiert()) {
+    for (const fs::path& rest : wettkampf.ResteEntfernen())
+        Logamsg("Rest einer abgebrochenen Speicherung entfernt: " + rest.string());
+    if (wettkampf.AktuelleDateiExistiert()
+        && wettkampf.AktuelleDateiSperren() == wettkampfdatei::SperrStand::Belegt) {
+        // Another program runs this match: it is neither offered for deleting nor loaded twice.
+        m_Fenster.FehlerZeigen(QString::fromStdString("Die Wettkampfdatei " + wettkampf.AktuelleDatei().string()
+            + " gehört dem laufenden Wettkampf eines anderen Programms. RIQ beginnt ohne Wettkampf."));
+        wettkampf.DateiIgnorieren = true;
+    } else if (wettkampf.AktuelleDateiExistiert()) {
         const fs::path datei = wettkampf.AktuelleDatei();
         TWettkampladenForm dialog(&m_Fenster.Fenster());
         m_Fenster.Dienste().DialogAusfuehren(dialog);
@@ -122,13 +135,17 @@ void TWettkampfEinbau::Einrichten()
                 wettkampf.LoadFromFile(datei, &m_Fenster.Daten().SchuetzeCBTable);
                 wettkampf.Notify();
                 m_Seite->NachLaden();
+                OffeneBuchungAnbieten();
             } catch (const std::exception& e) {
                 // The file stays for another try; this run starts without the match.
                 m_Fenster.FehlerZeigen(QString::fromStdString(e.what()));
+                wettkampf.AktuelleDateiFreigeben();
                 wettkampf.DateiIgnorieren = true;
             }
             break;
         default:
+            // Set aside, not loaded: nothing of this run holds it.
+            wettkampf.AktuelleDateiFreigeben();
             wettkampf.DateiIgnorieren = true;
             break;
         }
@@ -136,6 +153,53 @@ void TWettkampfEinbau::Einrichten()
     // A match taken up again brings its length; otherwise the stored choice stands.
     if (wettkampf.Zustand() != TLigawettkampf::Keiner)
         m_Fenster.SchussProDurchgangSetzen(wettkampf.SchuesseProSchuetze() == 30 ? 30 : 40);
+}
+
+void TWettkampfEinbau::OffeneBuchungAnbieten()
+{
+    TLigawettkampf& wettkampf = *m_Wettkampf;
+    const auto vermerk = wettkampf.OffeneBuchung();
+    if (!vermerk)
+        return;
+    TSchuetze* schuetze = nullptr;
+    for (int t = 1; t <= 2 && !schuetze; ++t)
+        for (int i = 0; i < wettkampf.Mannschaft(t).Count(); ++i)
+            if (wettkampf.Mannschaft(t).Items(i)->OID() == vermerk->SchuetzenOID)
+                schuetze = wettkampf.Mannschaft(t).Items(i);
+    const auto& einstellungen = m_Fenster.Streifen().Einstellungen();
+    const int ring = einstellungen.RingAuswertung;
+    TDbfTable& archiv = m_Fenster.Daten().ArchivCBTable;
+    // Only the cards stored after the note, at most one sheet's worth: cards shot later in
+    // free shooting (the match set aside at a start) are none of the match's.
+    constexpr std::int32_t MaxKartenProBlatt = 20;
+    const std::int32_t letzte = std::min(TWettkampfBuchung::LetzteOID(archiv),
+        vermerk->LetzteArchivOID + MaxKartenProBlatt);
+    for (std::int32_t oid = vermerk->LetzteArchivOID + 1; schuetze && oid <= letzte; ++oid) {
+        TScheibe karte(1);
+        karte.setOID(oid);
+        try {
+            if (!karte.Load(archiv, true) || karte.SOID() != schuetze->OID() || wettkampf.FindeErgebnis(oid))
+                continue;
+            const double summe = karte.Summe(ring);
+            const QString wert = WertText(summe, ring);
+            if (!m_Fenster.Dienste().Frage(QString::fromStdString("Die Scheibe " + std::to_string(oid) + " von "
+                                               + schuetze->FullName() + " (")
+                    + wert
+                    + QString::fromUtf8(" Ringe) ist archiviert, aber nicht gebucht: das Programm wurde dazwischen "
+                                        "beendet.\nJetzt buchen ?")))
+                continue;
+            wettkampf.currentSchuetze = schuetze;
+            wettkampf.ErgebnisBuchen(oid, false, summe, einstellungen.SchussProScheibe);
+            wettkampf.AddProtokoll("Ergebnis :" + wert.toStdString());
+            wettkampf.SaveCurrent();
+            wettkampf.currentSchuetze = nullptr;
+            wettkampf.Notify();
+        } catch (const std::exception& e) {
+            wettkampf.currentSchuetze = nullptr;
+            m_Fenster.FehlerZeigen(QString::fromStdString(e.what()));
+        }
+    }
+    wettkampf.BuchungErledigt();
 }
 
 } // namespace riq

@@ -38,6 +38,11 @@ public:
     void Einrichten();
 
 private:
+    // A card of the loaded match that a stop left archived but not booked (the match's note of
+    // a booking under way says whose and after which key) is offered for booking, each on its
+    // own; the note goes afterwards, whatever the answers.
+    void OffeneBuchungAnbieten();
+
     IHauptfenster& m_Fenster;
     std::unique_ptr<TLigawettkampf> m_Wettkampf;
     std::unique_ptr<TWettkampfBuchung> m_Buchung;

@@ -343,6 +343,10 @@ TEST_F(WettkampfDatei, AProcessKilledWhileSavingLeavesALoadableCurrentFile)
         ASSERT_TRUE(WIFSIGNALED(status));
 
         TLigawettkampf w(programm);
+        // A kill inside a save leaves its temporary file; the next start clears it away.
+        w.ResteEntfernen();
+        for (const auto& eintrag : std::filesystem::directory_iterator(programm / "Daten"))
+            EXPECT_EQ(eintrag.path().filename(), "current.lwk");
         ASSERT_TRUE(w.AktuelleDateiExistiert());
         ASSERT_NO_THROW(w.LoadFromFile(w.AktuelleDatei(), nullptr)) << gespeichert;
         const int ergebnisse = w.Mannschaft1.Items(0)->Ergebnisse().Count() + w.Mannschaft2.Items(0)->Ergebnisse().Count();

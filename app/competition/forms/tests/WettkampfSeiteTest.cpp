@@ -17,6 +17,7 @@
 #include "TScheibe.h"
 #include "TSchuetzeForm.h"
 #include "TTrefferKorrekturForm.h"
+#include "TWettkampfBuchung.h"
 #include "TWettkampfGitter.h"
 #include "TWettkampfSeite.h"
 #include "TWettkampladenForm.h"
@@ -34,6 +35,12 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 // Failures name the texts, not their bytes.
 inline void PrintTo(const QString& text, std::ostream* os)
@@ -73,11 +80,12 @@ protected:
             "[Serie]\nModus=30\ndurchgangstyp=0\n");
     }
 
-    void starten(std::function<bool(QDialog&)> antwort = {})
+    void starten(std::function<bool(QDialog&)> antwort = {}, std::deque<bool> antworten = {})
     {
         auto eigene = std::make_unique<TestDienste>();
         dienste = eigene.get();
         dienste->dialogAntwort = std::move(antwort);
+        dienste->antworten = std::move(antworten);
         form = std::make_unique<TMainForm>(std::vector<std::string> { "RIQ" }, std::move(eigene));
         form->show();
     }
@@ -811,5 +819,122 @@ TEST_F(WettkampfFenster, TheRequestToChooseAShooterSaysHowAndIsShownWhole)
             QRect(0, 0, 4000, 4000), static_cast<int>(label->alignment()), label->text());
         EXPECT_GE(label->contentsRect().height(), noetig.height());
         EXPECT_GE(label->contentsRect().width(), noetig.width());
+    }
+}
+
+TEST_F(WettkampfFenster, AMatchFileAnotherProgramRunsIsNeitherOfferedForDeletingNorLoaded)
+{
+    {
+        TLigawettkampf alt(ordner.pfad());
+        alt.Mannschaft1.AddSchuetze(std::make_unique<TSchuetze>());
+        alt.SetZustand(TLigawettkampf::Laeuft);
+    }
+    const fs::path aktuell = ordner.pfad() / "Daten" / "current.lwk";
+    const std::string laufend = riq::test::readFile(aktuell);
+    // The other program's hold on its match, and a save of it still being written.
+    wettkampfdatei::Sperre anderes;
+    ASSERT_EQ(wettkampfdatei::Sperren(aktuell, anderes), wettkampfdatei::SperrStand::Genommen);
+    const fs::path halb = ordner.pfad() / "Daten" / ("current.lwk.~" + std::to_string(::getpid() + 1));
+    riq::test::writeFile(halb, "halb");
+    wettkampfdatei::Sperre schreibt;
+    ASSERT_EQ(wettkampfdatei::Sperren(halb, schreibt), wettkampfdatei::SperrStand::Genommen);
+
+    starten([](QDialog&) {
+        ADD_FAILURE() << "no dialog at start-up";
+        return false;
+    });
+    EXPECT_TRUE(dienste->dialoge.empty());
+    ASSERT_EQ(dienste->von("Fehler").size(), 1u);
+    EXPECT_TRUE(dienste->von("Fehler").front().contains("anderen Programms")) << dienste->von("Fehler").front().toStdString();
+    EXPECT_FALSE(seite().Laeuft());
+    EXPECT_TRUE(wettkampf().DateiIgnorieren);
+    // A line-up of this window does not land in the other program's file either.
+    schuetzeAnlegen("Adler", "Anna", "SV Nord");
+    aufstellen(1, "Adler");
+    EXPECT_EQ(riq::test::readFile(aktuell), laufend);
+    EXPECT_TRUE(fs::exists(halb));
+}
+
+// The probe of the next test, run as a process of its own in that test's program folder
+// (RIQ_WETTKAMPF_PROBE): the window books one card, then dies right after the second card went
+// into the archive, before it is booked.
+TEST_F(WettkampfFenster, ProbeKilledBetweenArchiveAndBooking)
+{
+    const char* probe = std::getenv("RIQ_WETTKAMPF_PROBE");
+    if (!probe)
+        GTEST_SKIP();
+    setExecutablePathForTesting(fs::path(probe) / "RIQ");
+    starten();
+    paarBeginnen();
+    schiessen(1, fs::path(probe) / "nah.bmp");
+    ASSERT_EQ(wettkampf().Mannschaft1.Items(0)->Ergebnisse().Count(), 1);
+    form->WettkampfBuchung().SetNachArchivieren([this] {
+        // (the fixture's own folder, unused here, would outlive the kill)
+        std::error_code egal;
+        fs::remove_all(ordner.pfad(), egal);
+        std::cout << "PROBE archiviert" << std::endl;
+        ::kill(::getpid(), SIGKILL);
+    });
+    schiessen(2, fs::path(probe) / "nah.bmp");
+    FAIL() << "not killed";
+}
+
+// A stop between storing a card in the archive and booking it, with a real process killed
+// there: the next start loads the match and offers that card for booking.
+TEST_F(WettkampfFenster, ACardArchivedButNotBookedWhenKilledIsOfferedForBookingAtTheNextStart)
+{
+    if (std::getenv("RIQ_WETTKAMPF_PROBE"))
+        GTEST_SKIP();
+    karte(ordner.pfad() / "nah.bmp", 3, 11);
+    char selbst[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", selbst, sizeof selbst - 1), 0);
+    const auto lauf = riq::test::befehlAusfuehren("exec env RIQ_WETTKAMPF_PROBE='" + ordner.pfad().string()
+        + "' QT_QPA_PLATFORM=offscreen '" + selbst
+        + "' --gtest_filter=WettkampfFenster.ProbeKilledBetweenArchiveAndBooking 2>&1");
+    ASSERT_NE(lauf.ausgabe.find("PROBE archiviert"), std::string::npos) << lauf.ausgabe;
+    ASSERT_EQ(lauf.status, -1) << lauf.ausgabe; // killed
+    ASSERT_TRUE(fs::exists(ordner.pfad() / "Daten" / "current.lwk.buchung"));
+
+    const auto laden = [](QDialog& dialog) {
+        if (auto* frage = dynamic_cast<TWettkampladenForm*>(&dialog)) {
+            frage->SetAuswahl(TWettkampladenForm::Laden);
+            frage->OKClick();
+        }
+        return false;
+    };
+    // "Nein" keeps the card out of the match, and the question is not asked again.
+    for (bool buchen : { false, true }) {
+        SCOPED_TRACE(buchen);
+        const std::string datei = riq::test::readFile(ordner.pfad() / "Daten" / "current.lwk");
+        const std::string vermerk = riq::test::readFile(ordner.pfad() / "Daten" / "current.lwk.buchung");
+        starten(laden, { buchen });
+        ASSERT_TRUE(seite().Laeuft());
+        const TSchuetze& berger = *wettkampf().Mannschaft2.Items(0);
+        const auto fragen = dienste->von("Frage");
+        ASSERT_EQ(fragen.size(), 1u);
+        EXPECT_TRUE(fragen.front().contains("Berger Bernd") || fragen.front().contains("Bernd Berger"))
+            << fragen.front().toStdString();
+        EXPECT_TRUE(fragen.front().contains("archiviert, aber nicht gebucht")) << fragen.front().toStdString();
+        EXPECT_FALSE(fs::exists(ordner.pfad() / "Daten" / "current.lwk.buchung"));
+        if (!buchen) {
+            EXPECT_EQ(berger.Ergebnisse().Count(), 0);
+            form.reset();
+            // the next start as if "Nein" had not been said, this time answered "Ja"
+            riq::test::writeFile(ordner.pfad() / "Daten" / "current.lwk", datei);
+            riq::test::writeFile(ordner.pfad() / "Daten" / "current.lwk.buchung", vermerk);
+            dienste = nullptr;
+            continue;
+        }
+        ASSERT_EQ(berger.Ergebnisse().Count(), 1);
+        // the card stored for Berger, the one the archive holds last
+        TScheibe gespeichert(1);
+        gespeichert.setOID(berger.Ergebnisse()[0].ScheibenOID);
+        ASSERT_TRUE(gespeichert.Load(form->Daten().ArchivCBTable, true));
+        EXPECT_EQ(gespeichert.SOID(), berger.OID());
+        EXPECT_EQ(berger.Ergebnisse()[0].Wert, wettkampf().Mannschaft1.Items(0)->Ergebnisse()[0].Wert);
+        form.reset();
+        starten(laden);
+        EXPECT_TRUE(dienste->von("Frage").empty());
+        EXPECT_EQ(wettkampf().Mannschaft2.Items(0)->Ergebnisse().Count(), 1);
     }
 }
