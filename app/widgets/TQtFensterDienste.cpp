@@ -50,7 +50,7 @@ void TQtFensterDienste::Meldung(std::string_view text)
 
 namespace {
 
-QString Q(std::string_view text)
+QString QText(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
@@ -59,27 +59,27 @@ QString Q(std::string_view text)
 
 void TQtFensterDienste::FehlerMeldung(std::string_view text)
 {
-    Fehler(Q(text));
+    Fehler(QText(text));
 }
 
 bool TQtFensterDienste::JaNeinFrage(std::string_view text)
 {
-    return Frage(Q(text));
+    return Frage(QText(text));
 }
 
 bool TQtFensterDienste::Nachfrage(std::string_view text)
 {
-    return Warnfrage(Q(text), QStringLiteral("Nachfrage"));
+    return Warnfrage(QText(text), QStringLiteral("Nachfrage"));
 }
 
 bool TQtFensterDienste::VerwerfenBestaetigen(std::string_view frage)
 {
-    return FrageVorgabeNein(Q(frage));
+    return FrageVorgabeNein(QText(frage));
 }
 
 std::string TQtFensterDienste::DateiWaehlen(std::string_view titel, std::string_view ordner, std::string_view filter)
 {
-    return DateiOeffnen(Q(titel), Q(ordner), Q(filter)).toStdString();
+    return DateiOeffnen(QText(titel), QText(ordner), QText(filter)).toStdString();
 }
 
 bool TQtFensterDienste::ArchivEintragErfragen(std::string& bemerkung, Zeitpunkt& datum)

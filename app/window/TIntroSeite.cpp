@@ -4,6 +4,7 @@
 #include "IniFile.h"
 #include "Knopf.h"
 #include "ProgramFolder.h"
+#include "QtText.h"
 #include "ScheibenZeichnung.h"
 #include "TQtFensterDienste.h"
 #include "TScheibe.h"
@@ -25,11 +26,6 @@ namespace riq {
 namespace fs = std::filesystem;
 
 namespace {
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // The intro picture the program brings along: an air-pistol target with a few hits.
 QPixmap EingebautesIntroBild()

@@ -1,5 +1,6 @@
 #include "TArchivSeite.h"
 
+#include "QtText.h"
 #include "ScheibenCodes.h"
 #include "TDataModule1.h"
 #include "TDbfTable.h"
@@ -26,11 +27,6 @@ namespace riq {
 namespace {
 
 constexpr int OidRolle = Qt::UserRole;
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QTreeWidget* Liste(const QStringList& spalten, QWidget* eltern)
 {

@@ -4,6 +4,7 @@
 #include "Berichtstexte.h"
 #include "ENoMixScheibe.h"
 #include "ProgramFolder.h"
+#include "QtText.h"
 #include "TAuswertungsAblauf.h"
 #include "TDataModule1.h"
 #include "TDruckForm.h"
@@ -25,11 +26,6 @@
 namespace riq {
 
 namespace {
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // Fills the list with the cards it borrows; a card of another type stays in it (the combined
 // card then holds what it got), as the statistics window keeps such cards too.

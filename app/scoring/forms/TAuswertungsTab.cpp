@@ -1,6 +1,7 @@
 #include "TAuswertungsTab.h"
 
 #include "Knopf.h"
+#include "QtText.h"
 #include "ScheibenCodes.h"
 #include "TAuswertungsAblauf.h"
 #include "TAuswertungsSeite.h"
@@ -20,11 +21,6 @@
 namespace riq {
 
 namespace {
-
-QString Q(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // The caption of a combined card by what it combines.
 QString Durchschnittsueberschrift(const TDurchschnittsScheibe& gesamt)
