@@ -15,6 +15,7 @@
 #include "TNeueScheibe.h"
 #include "TZielStreifen.h"
 
+#include <ctime>
 #include <map>
 
 // The workflow's set-up, "neue Scheibe" with the pass around it, archiving, batch lines and
@@ -48,9 +49,86 @@ std::string Wert(const std::map<std::string, std::string>& felder, const std::st
 
 } // namespace
 
+// The workflow's dialogs: the window's own, except while a remote command runs (see
+// SetFernauftrag).
+class TAuswertungsAblauf::TDienstWeiche : public IFensterDienste {
+public:
+    TDienstWeiche(TAuswertungsAblauf& ablauf, IFensterDienste& fenster)
+        : m_Ablauf(ablauf)
+        , m_Fenster(fenster)
+    {
+    }
+    bool RMIIIHilfeZeigen(bool& nichtMehrAnzeigen) override
+    {
+        if (!fern())
+            return m_Fenster.RMIIIHilfeZeigen(nichtMehrAnzeigen);
+        nichtMehrAnzeigen = false;
+        return true;
+    }
+    void Meldung(std::string_view text) override
+    {
+        if (!fern())
+            return m_Fenster.Meldung(text);
+        Logamsg("Fernbefehl: " + std::string(text));
+    }
+    void FehlerMeldung(std::string_view text) override
+    {
+        if (!fern())
+            return m_Fenster.FehlerMeldung(text);
+        m_Ablauf.FernFehlerMerken(text);
+    }
+    bool JaNeinFrage(std::string_view text) override
+    {
+        if (!fern())
+            return m_Fenster.JaNeinFrage(text);
+        Logamsg("Fernbefehl: " + std::string(text) + " -> Nein");
+        return false;
+    }
+    bool Nachfrage(std::string_view text) override
+    {
+        if (!fern())
+            return m_Fenster.Nachfrage(text);
+        return JaNeinFrage(text);
+    }
+    bool VerwerfenBestaetigen(std::string_view frage) override
+    {
+        if (!fern())
+            return m_Fenster.VerwerfenBestaetigen(frage);
+        Logamsg("Fernbefehl: " + std::string(frage) + " -> Ja");
+        return true;
+    }
+    std::string DateiWaehlen(std::string_view titel, std::string_view ordner, std::string_view filter) override
+    {
+        if (!fern())
+            return m_Fenster.DateiWaehlen(titel, ordner, filter);
+        return {};
+    }
+    bool ArchivEintragErfragen(std::string& bemerkung, Zeitpunkt& datum) override
+    {
+        if (!fern())
+            return m_Fenster.ArchivEintragErfragen(bemerkung, datum);
+        // What the entry dialog holds when it opens: no remark, today.
+        const std::time_t jetzt = std::time(nullptr);
+        std::tm heute {};
+        localtime_r(&jetzt, &heute);
+        heute.tm_hour = heute.tm_min = heute.tm_sec = 0;
+        datum = std::chrono::system_clock::from_time_t(std::mktime(&heute));
+        bemerkung.clear();
+        Logamsg("Fernbefehl: archiviert ohne Bemerkung, mit dem heutigen Datum");
+        return true;
+    }
+
+private:
+    bool fern() const { return m_Ablauf.m_Fernauftrag && !m_Ablauf.m_Fernmodus; }
+
+    TAuswertungsAblauf& m_Ablauf;
+    IFensterDienste& m_Fenster;
+};
+
 TAuswertungsAblauf::TAuswertungsAblauf(TZielStreifen& streifen, IFensterDienste& dienste, IAuswertungsAnzeige& anzeige)
     : m_Streifen(streifen)
-    , m_Dienste(dienste)
+    , m_DienstWeiche(std::make_unique<TDienstWeiche>(*this, dienste))
+    , m_Dienste(*m_DienstWeiche)
     , m_Anzeige(anzeige)
     , m_NeueScheibe(std::make_unique<TNeueScheibe>(1))
 {
@@ -112,15 +190,30 @@ void TAuswertungsAblauf::LetztenLaufLoeschen()
     TScheibenInfoFile::Delete();
 }
 
+void TAuswertungsAblauf::FernFehlerMerken(std::string_view text)
+{
+    Logamsg("Fernbefehl: " + std::string(text));
+    if (!m_FernFehler.empty())
+        m_FernFehler += "; ";
+    m_FernFehler += text;
+}
+
 void TAuswertungsAblauf::NeueScheibeAusfuehren(bool auswerten)
 {
+    m_FernBildGenommen = false;
+    m_FernFehler.clear();
     try {
         NeueScheibeSchritte(auswerten);
-    } catch (const EAbort&) {
-        // The operator cancelled: nothing to show.
+    } catch (const EAbort& e) {
+        // The operator cancelled: nothing to show. A remote run has no operator, its sender
+        // hears why.
+        if (m_Fernauftrag)
+            FernFehlerMerken(e.what());
     } catch (const std::exception& e) {
         FehlerMelden(e.what());
     }
+    if (m_Fernauftrag && auswerten && !m_FernBildGenommen && m_FernFehler.empty())
+        FernFehlerMerken("Fernbefehl nicht ausgeführt");
     m_AntwortCode = 100;
     m_AntwortText = m_Streifen.Gesamt().TrefferText(m_Streifen.Einstellungen().RingAuswertung);
 }
@@ -146,6 +239,15 @@ void TAuswertungsAblauf::NeueScheibeSchritte(bool auswerten)
         }
     } ende { *this };
     m_VerwerfenBestaetigt = false;
+    // A remote command is refused where the operator's "Scheibe" would not evaluate at once:
+    // during a match the competition page takes each card for the shooter chosen there. The
+    // refusal comes before anything is read or reset, so the command's picture stays.
+    if (m_Fernauftrag && (m_Programmodus == Wettkampf || m_Anzeige.WettkampfLaeuft())) {
+        FernFehlerMerken(m_Anzeige.WettkampfLaeuft()
+                ? "Ein Wettkampf läuft, seine Scheiben werden auf der Wettkampfseite ausgewertet"
+                : "Bitte erst Wettkampf starten");
+        return;
+    }
     if (!DurchgangNeuStarten("Durchgang bereits vollendet !\nNeu starten ?"))
         return;
     QuelleWaehlen();
@@ -156,6 +258,7 @@ void TAuswertungsAblauf::NeueScheibeSchritte(bool auswerten)
     if (auswerten && m_Programmodus != Wettkampf
         && m_Streifen.Auswertung().Ansteuerung().value_or(Bilddatei) == Bilddatei) {
         datei = !m_Vorgabedatei.empty() && fs::exists(m_Vorgabedatei, fehler) ? m_Vorgabedatei : BilddateiWaehlen();
+        m_FernBildGenommen = true;
         m_VorabBild = BilddateiLesen(datei);
         m_VorabDatei = datei;
     }
@@ -207,6 +310,11 @@ bool TAuswertungsAblauf::DurchgangNeuStarten(std::string_view frage)
 {
     if (m_Programmodus != Durchgang || !m_Durchgang || !m_Durchgang->Vollendet())
         return true;
+    if (m_Fernauftrag && !m_Fernmodus) {
+        // Only the operator restarts a pass.
+        FernFehlerMerken("Durchgang bereits vollendet !");
+        return false;
+    }
     if (!m_Dienste.Nachfrage(frage))
         return false;
     if (!DurchgangSichern())

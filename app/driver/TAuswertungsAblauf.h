@@ -106,10 +106,20 @@ public:
     // Set while a batch line runs: messages go to the batch log, not into dialogs.
     bool Fernmodus() const { return m_Fernmodus; }
     void SetFernmodus(bool an) { m_Fernmodus = an; }
-    // Set while a remote command has "neue Scheibe" run: like a batch line it asks nothing
-    // the operator would have to answer at the screen.
+    // Set while a remote command has "neue Scheibe" run: it opens no dialog at all, as nobody
+    // at the sender can answer one and one left standing would hold every later command.
+    // Questions are answered No (the discard question Yes, logged), messages are logged, the
+    // archive entry takes an empty remark and today, and errors are kept for the sender
+    // (FernFehler). It evaluates only where the operator's "Scheibe" would evaluate at once:
+    // not in match mode, nor when a finished pass would have to start afresh.
     bool Fernauftrag() const { return m_Fernauftrag; }
     void SetFernauftrag(bool an) { m_Fernauftrag = an; }
+    // What the last "neue Scheibe" run for a remote command came to: whether a picture was
+    // taken up for evaluation (read from its file or scanned; the command's file may go then,
+    // also when the evaluation failed), and why it was not carried out or what failed (empty:
+    // evaluated without error).
+    bool FernBildGenommen() const { return m_FernBildGenommen; }
+    const std::string& FernFehler() const { return m_FernFehler; }
     // A picture file used instead of asking while it exists (automatic mode).
     const std::string& Vorgabedatei() const { return m_Vorgabedatei; }
     void SetVorgabedatei(std::string datei) { m_Vorgabedatei = std::move(datei); }
@@ -173,7 +183,11 @@ public:
     void FehlerMelden(std::string_view text);
 
 private:
+    class TDienstWeiche;
+
     void BildHolenUndAuswerten(const std::string& datei);
+    // A reason or an error of a remote run, for its sender.
+    void FernFehlerMerken(std::string_view text);
     // Whether a complete pass may be restarted (the operator says yes to frage); also true
     // outside pass mode or while the pass is not complete.
     void NeueScheibeSchritte(bool auswerten);
@@ -206,6 +220,8 @@ private:
     static std::string EigenerWettkampfName(const std::filesystem::path& ordner);
 
     TZielStreifen& m_Streifen;
+    // The window's dialogs, or no dialog during a remote run; m_Dienste is the switch.
+    std::unique_ptr<TDienstWeiche> m_DienstWeiche;
     IFensterDienste& m_Dienste;
     IAuswertungsAnzeige& m_Anzeige;
     TRIQScanner* m_Scanner = nullptr;
@@ -223,6 +239,8 @@ private:
     bool m_AutoArchiv = false;
     bool m_Fernmodus = false;
     bool m_Fernauftrag = false;
+    bool m_FernBildGenommen = false;
+    std::string m_FernFehler;
     // While "neue Scheibe" runs: the operator agreed to drop what was not archived, and the
     // picture file read before the sheet was reset.
     bool m_VerwerfenBestaetigt = false;

@@ -107,6 +107,10 @@ void ArbeitsbildAnlegen(const Bitmap32& bild, const fs::path& bmpDatei, const fs
 
 std::string TAuswertungsAblauf::BilddateiWaehlen()
 {
+    // A remote command names its picture; nobody at the sender would see a file dialog.
+    if (m_Fernauftrag && !m_Fernmodus)
+        throw std::runtime_error(m_Vorgabedatei.empty() ? std::string("Keine Bilddatei angegeben")
+                                                        : "Bilddatei nicht gefunden: " + m_Vorgabedatei);
     TIniFile riqIni(programFolder() / "RIQ.ini");
     const std::string vorgabe = (programFolder() / ScheibentypText(m_AktuelleScheibe->Typ())).string();
     const std::string ordner = riqIni.ReadString("ImportPfad", "Pfad", vorgabe);
@@ -141,6 +145,7 @@ void TAuswertungsAblauf::ScheibeAuswerten(const std::string& bilddatei)
         }
     }
 
+    m_FernBildGenommen = true;
     BildHolenUndAuswerten(datei);
     // Every card of the sheet is the current shooter's.
     for (int i = 0; i < m_Streifen.Count(); ++i)

@@ -16,6 +16,8 @@ TRIQInfo::TRIQInfo()
     m_ImportPfad = ini.ReadString("RIQImport", "Pfad", (programFolder() / "RIQImport").string());
     m_DebugAktiv = ini.ReadBool("debug", "activ", false);
     m_TcpNetzwerk = ini.ReadBool("TCP-Ctrl", "Netzwerk", false);
+    const int leerlauf = ini.ReadInteger("TCP-Ctrl", "Leerlauf", 10);
+    m_TcpLeerlauf = leerlauf > 0 ? std::chrono::minutes(leerlauf) : std::chrono::milliseconds(0);
     std::error_code fehler;
     if (!fs::is_directory(m_ImportPfad, fehler) && !fs::create_directories(m_ImportPfad, fehler))
         Logamsg("Importordner " + m_ImportPfad.string() + " kann nicht angelegt werden: " + fehler.message());
@@ -25,20 +27,19 @@ std::optional<fs::path> PfadImImportordner(const fs::path& datei, const fs::path
 {
     if (datei.empty() || !datei.is_absolute())
         return std::nullopt;
+    const fs::path ziel = datei.lexically_normal();
     std::error_code fehler;
-    const fs::path basis = fs::canonical(ordner, fehler);
-    if (fehler)
-        return std::nullopt;
-    const fs::path ziel = fs::weakly_canonical(datei, fehler);
-    if (fehler)
-        return std::nullopt;
-    const fs::path relativ = ziel.lexically_relative(basis);
-    if (relativ.empty() || relativ == "." || *relativ.begin() == "..")
-        return std::nullopt;
-    const fs::file_status status = fs::status(ziel, fehler);
-    if (fs::exists(status) && !fs::is_regular_file(status))
-        return std::nullopt;
-    return ziel;
+    const fs::path aufgeloest = fs::canonical(ordner, fehler);
+    for (fs::path basis : { ordner.lexically_normal(), aufgeloest }) {
+        if (basis.empty())
+            continue;
+        if (!basis.has_filename()) // a trailing separator
+            basis = basis.parent_path();
+        const fs::path relativ = ziel.lexically_relative(basis);
+        if (!relativ.empty() && relativ != "." && *relativ.begin() != "..")
+            return relativ;
+    }
+    return std::nullopt;
 }
 
 } // namespace riq

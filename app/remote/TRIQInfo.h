@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -9,7 +10,8 @@ namespace riq {
 // picture files ([RIQImport] "Pfad", default program folder + "RIQImport", created when
 // missing), the start-up display of the arguments ([debug] "activ") and whether the TCP
 // command server may be reached from the network ([TCP-Ctrl] "Netzwerk", default off: only
-// from this computer).
+// from this computer), and after how many minutes without a word a TCP client loses its place
+// ([TCP-Ctrl] "Leerlauf", default 10; 0 or less: never).
 class TRIQInfo {
 public:
     // Reads the settings of "RIQ.ini" in the program folder and creates the import folder; a
@@ -19,17 +21,20 @@ public:
     const std::filesystem::path& ImportPfad() const { return m_ImportPfad; }
     bool DebugAktiv() const { return m_DebugAktiv; }
     bool TcpNetzwerk() const { return m_TcpNetzwerk; }
+    // Zero: never.
+    std::chrono::milliseconds TcpLeerlauf() const { return m_TcpLeerlauf; }
 
 private:
     std::filesystem::path m_ImportPfad;
     bool m_DebugAktiv = false;
     bool m_TcpNetzwerk = false;
+    std::chrono::milliseconds m_TcpLeerlauf { std::chrono::minutes(10) };
 };
 
-// The file a remote command names, resolved (symbolic links and ".." followed), when it lies
-// inside the folder ordner: a full path below it that is a file or does not exist yet.
-// Nothing for a relative path, the folder itself, anything resolving outside it, or a path
-// that names a folder or a device.
+// Where below the folder ordner the file a remote command names lies: its path relative to
+// the folder, as written (".." taken lexically, no link followed: opening it follows none
+// either, see TImportDatei). The folder may be named as set or by its resolved path. Nothing
+// for a relative or empty path, the folder itself, or a path that leads out of it.
 std::optional<std::filesystem::path> PfadImImportordner(const std::filesystem::path& datei,
                                                         const std::filesystem::path& ordner);
 

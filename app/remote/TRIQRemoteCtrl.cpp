@@ -6,6 +6,7 @@
 #include "AppLog.h"
 #include "IFernsteuerbar.h"
 #include "SendeFernbefehl.h"
+#include "TImportDatei.h"
 #include "TRIQInfo.h"
 
 #include <QLocalServer>
@@ -31,6 +32,14 @@ constexpr int BereitPruefen = 100;
 QString Q(const std::string& text)
 {
     return QString::fromStdString(text);
+}
+
+// The answer line of a command: one line, whatever its text holds.
+QByteArray Antwortzeile(const std::string& fehler)
+{
+    QByteArray zeile = QByteArray::fromStdString(fehler);
+    zeile.replace('\r', ' ').replace('\n', ' ');
+    return zeile + "\n";
 }
 
 } // namespace
@@ -89,7 +98,7 @@ private:
         m_Empfaenger.Einreihen(*befehl, [socket](const std::string& fehler) {
             if (!socket)
                 return;
-            socket->write(QByteArray::fromStdString(fehler) + "\n");
+            socket->write(Antwortzeile(fehler));
             socket->disconnectFromServer();
         });
     }
@@ -98,7 +107,7 @@ private:
     {
         m_Fertig = true;
         Logamsg(grund);
-        m_Socket->write(QByteArray::fromStdString(grund) + "\n");
+        m_Socket->write(Antwortzeile(grund));
         m_Socket->disconnectFromServer();
     }
 
@@ -159,6 +168,14 @@ void TRIQRemoteCtrl::NeueVerbindung()
 
 void TRIQRemoteCtrl::Einreihen(const TFernbefehl& befehl, TFertig fertig)
 {
+    // A sender that floods must not line up work for hours, nor memory without end.
+    if (m_Warteschlange.size() >= MaxWartend) {
+        Logamsg(std::string("Fernbefehl abgewiesen: ") + BeschaeftigtText);
+        if (fertig)
+            fertig(BeschaeftigtText);
+        emit ausgefuehrt(BeschaeftigtText);
+        return;
+    }
     m_Warteschlange.push_back({ befehl, std::move(fertig) });
     // Not from inside the caller (a socket's signal, the TCP hand-over): the evaluation lets
     // events run, and the caller should have returned by then.
@@ -218,48 +235,59 @@ std::string TRIQRemoteCtrl::Ausfuehren(const TFernbefehl& befehl)
     return fehler;
 }
 
-std::string TRIQRemoteCtrl::Scannen()
+std::string TRIQRemoteCtrl::Abweisen(const std::string& grund)
 {
-    const std::string hindernis = m_Ziel.ScanHindernis();
-    if (hindernis.empty()) {
-        m_Ziel.NeueScheibe();
-        return {};
-    }
-    const std::string meldung = "Fernbefehl abgewiesen: " + hindernis;
+    const std::string meldung = "Fernbefehl abgewiesen: " + grund;
     Logamsg(meldung);
     m_Ziel.AbweisungZeigen(Q(meldung));
     return meldung;
 }
 
+std::string TRIQRemoteCtrl::LaufErgebnis(const TFernLauf& lauf)
+{
+    if (lauf.fehler.empty())
+        return {};
+    // Nothing taken up: the command was not carried out at all.
+    if (!lauf.bildGenommen)
+        return Abweisen(lauf.fehler);
+    Logamsg("Fernbefehl fehlgeschlagen: " + lauf.fehler);
+    m_Ziel.FehlerZeigen(Q(lauf.fehler));
+    return lauf.fehler;
+}
+
+std::string TRIQRemoteCtrl::Scannen()
+{
+    if (const std::string hindernis = m_Ziel.ScanHindernis(); !hindernis.empty())
+        return Abweisen(hindernis);
+    return LaufErgebnis(m_Ziel.NeueScheibe());
+}
+
 std::string TRIQRemoteCtrl::BilddateiAuswerten(const std::string& pfad)
 {
-    // The file is deleted afterwards: only what lies in the import folder may be named.
-    const fs::path ordner = m_Ziel.Importordner();
-    const auto datei = PfadImImportordner(fs::path(pfad), ordner);
-    if (!datei) {
-        const std::string meldung
-            = "Fernbefehl abgewiesen: \"" + pfad + "\" liegt nicht im Importordner " + ordner.string();
-        Logamsg(meldung);
-        m_Ziel.AbweisungZeigen(Q(meldung));
-        return meldung;
+    // The file is deleted afterwards: only what lies in the import folder may be named, and
+    // the evaluation reads a copy the sender cannot reach.
+    std::unique_ptr<TImportDatei> datei;
+    try {
+        datei = std::make_unique<TImportDatei>(fs::path(pfad), m_Ziel.Importordner(), Laufzeitordner(true));
+    } catch (const std::exception& e) {
+        return Abweisen(e.what());
     }
     const int quelle = m_Ziel.Eingabequelle();
-    m_Ziel.SetVorgabedatei(Q(datei->string()));
+    m_Ziel.SetVorgabedatei(Q(datei->Arbeitskopie().string()));
     m_Ziel.SetEingabequelle(0);
-    std::string fehler;
+    TFernLauf lauf;
     try {
-        m_Ziel.NeueScheibe();
+        lauf = m_Ziel.NeueScheibe();
     } catch (const std::exception& e) {
-        fehler = e.what();
+        lauf = { false, e.what() };
     }
-    // The file goes also when the evaluation failed, so the sender never sees it twice.
-    std::error_code loeschFehler;
-    fs::remove(*datei, loeschFehler);
-    if (loeschFehler)
-        Logamsg("Fernbefehl: " + datei->string() + " nicht gelöscht: " + loeschFehler.message());
     m_Ziel.SetEingabequelle(quelle);
     m_Ziel.SetVorgabedatei({});
-    return fehler;
+    // The file goes once it was evaluated, also when the evaluation failed, so the sender
+    // never sees it twice; a command that was not carried out leaves it.
+    if (lauf.bildGenommen)
+        datei->Loeschen();
+    return LaufErgebnis(lauf);
 }
 
 } // namespace riq

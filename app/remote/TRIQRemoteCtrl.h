@@ -16,19 +16,28 @@ class QLocalSocket;
 namespace riq {
 
 class IFernsteuerbar;
+struct TFernLauf;
 
 // The receiver "RIQ Remote Ctrl": a local socket in the user's runtime folder, for the user
 // who runs RIQ only, that takes one command record per connection (see SendeFernbefehl.h)
 // and carries it out on the user-interface thread: code 10 evaluates a picture file of the
-// import folder and deletes it, code 20 runs "neue Scheibe" (refused with the reason when no
-// scan can run, see IFernsteuerbar::ScanHindernis). Commands run one after the
-// other; one that arrives while another runs, or while the window is not ready for it (see
-// IFernsteuerbar::Bereit), waits.
+// import folder (taken out of the sender's reach first, see TImportDatei) and deletes it once
+// it was evaluated, code 20 runs "neue Scheibe" (refused with the reason when no scan can run,
+// see IFernsteuerbar::ScanHindernis). No command opens a dialog: what stops or fails it goes
+// back to its sender and into the notice window, and a command that was not carried out
+// leaves its file. Commands run one after the other; one that arrives while another runs, or
+// while the window is not ready for it (see IFernsteuerbar::Bereit), waits, but no more than
+// MaxWartend wait: a further one is refused at once with "RIQ ist beschäftigt".
 class TRIQRemoteCtrl : public QObject {
     Q_OBJECT
 public:
-    // Called when a command is done: empty when carried out, else why it was refused.
+    // Called when a command is done: empty when carried out, else why it was refused or what
+    // failed.
     using TFertig = std::function<void(const std::string& fehler)>;
+    // How many commands may wait behind the one being carried out.
+    inline static constexpr std::size_t MaxWartend = 4;
+    // The refusal of a command beyond those.
+    inline static constexpr const char* BeschaeftigtText = "RIQ ist beschäftigt";
 
     // ziel carries the commands out (not owned, outlives the receiver).
     explicit TRIQRemoteCtrl(IFernsteuerbar& ziel, QObject* parent = nullptr);
@@ -40,7 +49,8 @@ public:
     bool Empfaengt() const;
 
     // Queues a command (the TCP server's "scan" comes this way); fertig, when given, is called
-    // on this thread once it is done. Must be called on the receiver's thread.
+    // on this thread once it is done, or at once with BeschaeftigtText when MaxWartend commands
+    // wait already. Must be called on the receiver's thread.
     void Einreihen(const TFernbefehl& befehl, TFertig fertig = {});
 
     // The last command received, and whether one is being carried out.
@@ -66,6 +76,10 @@ private:
     std::string Ausfuehren(const TFernbefehl& befehl);
     std::string BilddateiAuswerten(const std::string& pfad);
     std::string Scannen();
+    // The reason of a command not carried out, logged and shown in the notice window.
+    std::string Abweisen(const std::string& grund);
+    // The outcome of a run of "neue Scheibe": an error is logged and shown.
+    std::string LaufErgebnis(const TFernLauf& lauf);
 
     IFernsteuerbar& m_Ziel;
     std::unique_ptr<QLocalServer> m_Server;

@@ -57,6 +57,14 @@ void TAutomatikHinweisForm::Zeigen(const QString& text)
     Aufdecken();
 }
 
+void TAutomatikHinweisForm::FehlerZeigen(const QString& meldung)
+{
+    TitelLabel->setText("Fernbefehl fehlgeschlagen");
+    TextLabel->setText(meldung);
+    SchliessenButton->show();
+    Aufdecken();
+}
+
 void TAutomatikHinweisForm::AbweisungZeigen(const QString& meldung)
 {
     TitelLabel->setText("Fernbefehl abgewiesen");

@@ -20,6 +20,8 @@ public:
     void Zeigen(const QString& text);
     // Shows why a command was refused, with a button to close.
     void AbweisungZeigen(const QString& meldung);
+    // Shows why a command's evaluation failed, with a button to close.
+    void FehlerZeigen(const QString& meldung);
 
     QLabel* TitelLabel = nullptr;
     QLabel* TextLabel = nullptr;

@@ -51,6 +51,7 @@ void TFernsteuerung::TcpStarten()
         + LeseVersionsString(exe, viFileVersion).value_or("") + " svn:" + buildNumber());
     m_Tcp = std::make_unique<TTCPCtrlModule>(m_Antwort);
     m_Tcp->SetEmpfaenger(m_Empfaenger.get());
+    m_Tcp->SetLeerlauf(m_Info.TcpLeerlauf());
     m_Tcp->Starten(TTCPCtrlModule::Port, m_Info.TcpNetzwerk(), version);
 }
 
@@ -67,6 +68,11 @@ void TFernsteuerung::HinweisVerbergen()
 void TFernsteuerung::AbweisungZeigen(const QString& meldung)
 {
     m_Hinweis->AbweisungZeigen(meldung);
+}
+
+void TFernsteuerung::FehlerZeigen(const QString& meldung)
+{
+    m_Hinweis->FehlerZeigen(meldung);
 }
 
 TFernsteuerung::TLauf::TLauf(TFernsteuerung* fern, const TAuswertungsAblauf& ablauf)
@@ -100,9 +106,11 @@ void TFernsteuerung::Zwischendurch()
     QApplication::processEvents();
 }
 
-void TFernsteuerung::NeueScheibe()
+TFernLauf TFernsteuerung::NeueScheibe()
 {
     m_Form.neueScheibeAction(true, true);
+    const TAuswertungsAblauf& ablauf = m_Form.Ablauf();
+    return { ablauf.FernBildGenommen(), ablauf.FernFehler() };
 }
 
 std::string TFernsteuerung::ScanHindernis() const

@@ -60,9 +60,10 @@ public:
     void HinweisZeigen(const QString& text) override;
     void HinweisVerbergen() override;
     void AbweisungZeigen(const QString& meldung) override;
+    void FehlerZeigen(const QString& meldung) override;
     bool Bereit() const override;
     void Zwischendurch() override;
-    void NeueScheibe() override;
+    TFernLauf NeueScheibe() override;
     // With "Bilddatei" as input source and no picture given, "Scannen nicht möglich: ...".
     std::string ScanHindernis() const override;
     int Eingabequelle() const override;

@@ -61,13 +61,19 @@ public:
         abweisungen.push_back(meldung.toStdString());
         hinweisSichtbar = true;
     }
+    void FehlerZeigen(const QString& meldung) override
+    {
+        fehler.push_back(meldung.toStdString());
+        hinweisSichtbar = true;
+    }
     bool Bereit() const override { return bereit; }
     void Zwischendurch() override { QCoreApplication::processEvents(); }
-    void NeueScheibe() override
+    TFernLauf NeueScheibe() override
     {
         auswertungen.push_back(vorgabe);
         dateiDa.push_back(!vorgabe.empty() && std::filesystem::exists(vorgabe));
         quelleBeimAuswerten.push_back(quelle);
+        return beimAuswerten ? beimAuswerten() : TFernLauf { true, {} };
     }
     std::string ScanHindernis() const override { return hindernis; }
     int Eingabequelle() const override { return quelle; }
@@ -83,7 +89,11 @@ public:
     bool hinweisSichtbar = false;
     std::vector<std::string> hinweise;
     std::vector<std::string> abweisungen;
-    std::vector<std::string> auswertungen; // the picture of each "neue Scheibe"
+    std::vector<std::string> fehler; // shown as failed evaluations
+    // What "neue Scheibe" does and comes to (none: a picture evaluated without error); it
+    // may let events run, as a dialog answered late would.
+    std::function<TFernLauf()> beimAuswerten;
+    std::vector<std::string> auswertungen; // the picture (a working copy) of each "neue Scheibe"
     std::vector<bool> dateiDa;
     std::vector<int> quelleBeimAuswerten;
 };

@@ -5,6 +5,7 @@
 
 #include "SendeFernbefehl.h"
 #include "TFernbefehl.h"
+#include "TImportDatei.h"
 #include "TRIQInfo.h"
 #include "TRIQRemoteCtrl.h"
 
@@ -12,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <future>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -121,58 +124,128 @@ TEST(Fernbefehl, RecordKeepsItsLayoutAndCutsTheTextTo255Characters)
         EXPECT_FALSE(FernbefehlAusBlock(std::vector<std::byte>(groesse))) << groesse;
 }
 
-TEST_F(FernTest, OnlyFilesThatResolveInsideTheImportFolderAreAccepted)
+TEST_F(FernTest, OnlyRegularFilesReachedWithoutLinksInsideTheImportFolderAreOpened)
 {
     const fs::path import = importordner();
     const fs::path draussen = programm.path() / "draussen.bmp";
-    datei(import / "karte.bmp");
+    std::ofstream(import / "karte.bmp") << "BM karte";
     datei(draussen);
     fs::create_directory(import / "unter");
-    datei(import / "unter" / "karte.bmp");
+    std::ofstream(import / "unter" / "karte.bmp") << "BM unter";
     fs::create_symlink(draussen, import / "link_raus.bmp");
     fs::create_symlink(import / "karte.bmp", import / "link_rein.bmp");
     fs::create_directory_symlink(programm.path(), import / "ordner_raus");
+    fs::create_directory_symlink(import / "unter", import / "ordner_rein");
+    ASSERT_EQ(::mkfifo((import / "fifo.bmp").c_str(), 0600), 0);
 
+    const std::string raus = "liegt nicht im Importordner";
     struct Fall {
         fs::path pfad;
-        std::optional<fs::path> erwartet;
+        std::string fehler; // a part of the refusal; empty: opened, with that content
+        std::string inhalt = {};
     };
     const Fall faelle[] = {
-        { import / "karte.bmp", import / "karte.bmp" },
-        { import / "unter" / "karte.bmp", import / "unter" / "karte.bmp" },
-        { import / "unter" / ".." / "karte.bmp", import / "karte.bmp" },
-        { import / "neu.bmp", import / "neu.bmp" }, // not there yet: the evaluation asks
-        { import / "link_rein.bmp", import / "karte.bmp" },
-        { draussen, std::nullopt },
-        { import / ".." / "draussen.bmp", std::nullopt },
-        { import / "fehlt" / ".." / ".." / "draussen.bmp", std::nullopt },
-        { import / "link_raus.bmp", std::nullopt },
-        { import / "ordner_raus" / "draussen.bmp", std::nullopt },
-        { import, std::nullopt },
-        { import / "unter", std::nullopt },
-        { "RIQImport/karte.bmp", std::nullopt },
-        { "", std::nullopt },
+        { import / "karte.bmp", "", "BM karte" },
+        { import / "unter" / "karte.bmp", "", "BM unter" },
+        { import / "unter" / ".." / "karte.bmp", "", "BM karte" },
+        { import / "fehlt.bmp", "Bilddatei nicht gefunden: " + (import / "fehlt.bmp").string() },
+        { import / "fehlt" / "karte.bmp", "Bilddatei nicht gefunden" },
+        // No link below the folder is followed, wherever it leads.
+        { import / "link_rein.bmp", raus },
+        { import / "link_raus.bmp", raus },
+        { import / "ordner_raus" / "draussen.bmp", raus },
+        { import / "ordner_rein" / "karte.bmp", raus },
+        { draussen, raus },
+        { import / ".." / "draussen.bmp", raus },
+        { import / "fehlt" / ".." / ".." / "draussen.bmp", raus },
+        { import, raus },
+        { "RIQImport/karte.bmp", raus },
+        { "", raus },
+        // A folder and a pipe are no pictures; the pipe does not keep the receiver waiting.
+        { import / "unter", "ist keine Bilddatei" },
+        { import / "fifo.bmp", "ist keine Bilddatei" },
     };
-    for (const Fall& fall : faelle)
-        EXPECT_EQ(PfadImImportordner(fall.pfad, import), fall.erwartet) << fall.pfad;
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.pfad);
+        try {
+            TImportDatei geoeffnet(fall.pfad, import, laufzeit.path());
+            ASSERT_EQ(fall.fehler, "");
+            std::ifstream kopie(geoeffnet.Arbeitskopie());
+            const std::string inhalt((std::istreambuf_iterator<char>(kopie)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(inhalt, fall.inhalt);
+            EXPECT_EQ(geoeffnet.Arbeitskopie().filename(), fall.pfad.filename());
+            EXPECT_EQ(fs::status(geoeffnet.Arbeitskopie().parent_path()).permissions() & fs::perms::group_all,
+                fs::perms::none);
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(fall.fehler, "") << e.what();
+            EXPECT_NE(std::string(e.what()).find(fall.fehler), std::string::npos) << e.what();
+        }
+    }
+    // The working copies went with their objects; nothing of the import folder was deleted.
+    for (const auto& eintrag : fs::directory_iterator(laufzeit.path()))
+        ADD_FAILURE() << "übrig: " << eintrag.path();
+    EXPECT_TRUE(fs::exists(draussen));
+    EXPECT_TRUE(fs::exists(import / "karte.bmp"));
+}
+
+TEST_F(FernTest, OnlyTheFileOpenedIsDeletedWhenItsFolderIsSwappedForALink)
+{
+    // The sender swaps a folder of the import folder for a link to elsewhere while the
+    // evaluation runs, where a file of the same name waits.
+    const fs::path import = importordner();
+    const fs::path woanders = programm.path() / "woanders";
+    fs::create_directories(import / "eingang");
+    fs::create_directories(woanders);
+    const fs::path karte = import / "eingang" / "karte.bmp";
+    datei(karte);
+    datei(woanders / "karte.bmp");
+
+    TFensterAttrappe fenster(import);
+    fenster.beimAuswerten = [&] {
+        fs::rename(import / "eingang", import / "alt");
+        fs::create_directory_symlink(woanders, import / "eingang");
+        return TFernLauf { true, {} };
+    };
+    TRIQRemoteCtrl empfaenger(fenster);
+    ASSERT_TRUE(empfaenger.Starten());
+    EXPECT_EQ(senden(FernbefehlBauen(FernbefehlBilddatei, karte.string())), "");
+    ASSERT_EQ(fenster.auswertungen.size(), 1u);
+    EXPECT_TRUE(fenster.dateiDa[0]);
+    EXPECT_TRUE(fs::exists(woanders / "karte.bmp"));
+    EXPECT_FALSE(fs::exists(import / "alt" / "karte.bmp")); // the file evaluated
+
+    // Replaced by another file in its own folder: that one stays too.
+    const fs::path zweite = import / "alt" / "zweite.bmp";
+    datei(zweite);
+    fenster.beimAuswerten = [&] {
+        std::ofstream(import / "alt" / "neu.tmp") << "neu";
+        fs::rename(import / "alt" / "neu.tmp", zweite);
+        return TFernLauf { true, {} };
+    };
+    EXPECT_EQ(senden(FernbefehlBauen(FernbefehlBilddatei, zweite.string())), "");
+    EXPECT_TRUE(fs::exists(zweite));
 }
 
 TEST_F(FernTest, InfoSettingsCreateTheImportFolder)
 {
     const fs::path eigener = programm.path() / "eingang" / "bilder";
     std::ofstream(programm.path() / "RIQ.ini") << "[riqimport]\nPfad=" << eigener.string()
-                                               << "\n[DEBUG]\nactiv=1\n[TCP-Ctrl]\nNetzwerk=1\n";
+                                               << "\n[DEBUG]\nactiv=1\n[TCP-Ctrl]\nNetzwerk=1\nLeerlauf=3\n";
     const TRIQInfo info;
     EXPECT_EQ(info.ImportPfad(), eigener);
     EXPECT_TRUE(fs::is_directory(eigener));
     EXPECT_TRUE(info.DebugAktiv());
     EXPECT_TRUE(info.TcpNetzwerk());
+    EXPECT_EQ(info.TcpLeerlauf(), std::chrono::minutes(3));
+    std::ofstream(programm.path() / "RIQ.ini") << "[TCP-Ctrl]\nLeerlauf=0\n";
+    EXPECT_EQ(TRIQInfo().TcpLeerlauf(), std::chrono::milliseconds(0)); // never
 
     fs::remove(programm.path() / "RIQ.ini");
     const TRIQInfo vorgabe;
     EXPECT_EQ(vorgabe.ImportPfad(), programm.path() / "RIQImport");
     EXPECT_FALSE(vorgabe.DebugAktiv());
     EXPECT_FALSE(vorgabe.TcpNetzwerk());
+    EXPECT_EQ(vorgabe.TcpLeerlauf(), std::chrono::minutes(10));
 }
 
 TEST_F(FernTest, PictureInsideTheImportFolderIsEvaluatedAndDeleted)
@@ -185,7 +258,12 @@ TEST_F(FernTest, PictureInsideTheImportFolderIsEvaluatedAndDeleted)
     const fs::path karte = importordner() / "karte 1.bmp";
     datei(karte);
     EXPECT_EQ(senden(FernbefehlBauen(FernbefehlBilddatei, karte.string())), "");
-    ASSERT_EQ(fenster.auswertungen, std::vector<std::string> { karte.string() });
+    // The evaluation read a copy in a private folder, gone afterwards with the file itself.
+    ASSERT_EQ(fenster.auswertungen.size(), 1u);
+    const fs::path kopie = fenster.auswertungen[0];
+    EXPECT_EQ(kopie.filename(), "karte 1.bmp");
+    EXPECT_EQ(kopie.parent_path().parent_path(), laufzeit.path());
+    EXPECT_FALSE(fs::exists(kopie.parent_path()));
     EXPECT_TRUE(fenster.dateiDa[0]);
     EXPECT_EQ(fenster.quelleBeimAuswerten[0], 0); // "Bilddatei"
     EXPECT_FALSE(fs::exists(karte));
@@ -317,7 +395,8 @@ TEST_F(FernTest, RiqcliDeliversTheCommandOrFindsNoRecipient)
     ASSERT_TRUE(empfaenger.Starten());
     const auto [geliefert, geliefertText] = riqcli({ "--datei", QString::fromStdString(karte.string()) });
     EXPECT_EQ(geliefert, 0) << geliefertText;
-    EXPECT_EQ(fenster.auswertungen, std::vector<std::string> { karte.string() });
+    ASSERT_EQ(fenster.auswertungen.size(), 1u);
+    EXPECT_EQ(fs::path(fenster.auswertungen[0]).filename(), "karte.bmp");
     EXPECT_FALSE(fs::exists(karte));
 
     const auto [scan, scanText] = riqcli({ "--scannen", "--zeit", "5000" });
@@ -350,5 +429,97 @@ TEST_F(FernTest, ScanWithoutScannerIsRefusedWithTheReason)
     const fs::path karte = importordner() / "karte.bmp";
     datei(karte);
     EXPECT_EQ(senden(FernbefehlBauen(FernbefehlBilddatei, karte.string())), "");
-    EXPECT_EQ(fenster.auswertungen, std::vector<std::string> { karte.string() });
+    ASSERT_EQ(fenster.auswertungen.size(), 1u);
+    EXPECT_EQ(fs::path(fenster.auswertungen[0]).filename(), "karte.bmp");
+}
+
+TEST_F(FernTest, APictureNotEvaluatedStaysAndTheSenderHearsWhy)
+{
+    const auto riqcli = [&](const fs::path& karte) {
+        QProcess prozess;
+        prozess.start(QString(RIQ_PROGRAM_DIR) + "/riqcli",
+            QStringList { "fernbefehl", "--datei", QString::fromStdString(karte.string()) });
+        EXPECT_TRUE(prozess.waitForStarted());
+        EXPECT_TRUE(warteBis([&] { return prozess.state() == QProcess::NotRunning; }));
+        return std::pair(prozess.exitCode(), prozess.readAllStandardError().toStdString());
+    };
+    TFensterAttrappe fenster(importordner());
+    TRIQRemoteCtrl empfaenger(fenster);
+    ASSERT_TRUE(empfaenger.Starten());
+    const fs::path karte = importordner() / "karte.bmp";
+    datei(karte);
+
+    // A league match runs: the window only shows its page, nothing is evaluated.
+    const std::string wettkampf = "Ein Wettkampf läuft, seine Scheiben werden auf der Wettkampfseite ausgewertet";
+    fenster.beimAuswerten = [&] { return TFernLauf { false, wettkampf }; };
+    const auto [code, text] = riqcli(karte);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(text, "Fernbefehl abgewiesen: " + wettkampf + "\n");
+    EXPECT_TRUE(fs::exists(karte));
+    EXPECT_EQ(fenster.abweisungen, std::vector<std::string> { "Fernbefehl abgewiesen: " + wettkampf });
+    EXPECT_TRUE(fenster.hinweisSichtbar);
+    EXPECT_EQ(fenster.quelle, 1);
+    EXPECT_EQ(fenster.vorgabe, "");
+
+    // Evaluated and failed: the picture goes, the sender and the operator hear the error,
+    // on one line for the sender.
+    fenster.beimAuswerten = [&] { return TFernLauf { true, "Achtung \nAuswertung erkennt zuviele Treffer (12)!" }; };
+    const auto [fehlerCode, fehlerText] = riqcli(karte);
+    EXPECT_EQ(fehlerCode, 1);
+    EXPECT_EQ(fehlerText, "Achtung  Auswertung erkennt zuviele Treffer (12)!\n");
+    EXPECT_FALSE(fs::exists(karte));
+    EXPECT_EQ(fenster.fehler, std::vector<std::string> { "Achtung \nAuswertung erkennt zuviele Treffer (12)!" });
+}
+
+TEST_F(FernTest, AFloodOfCommandsIsRefusedBeyondTheQueueAndEachReplyIsItsOwn)
+{
+    TFensterAttrappe fenster(importordner());
+    TRIQRemoteCtrl empfaenger(fenster);
+    ASSERT_TRUE(empfaenger.Starten());
+    int beschaeftigt = 0;
+    QObject::connect(&empfaenger, &TRIQRemoteCtrl::ausgefuehrt, [&](const QString& fehler) {
+        beschaeftigt += fehler == TRIQRemoteCtrl::BeschaeftigtText;
+    });
+    // The first command is held, as by a dialog answered late, until every other one has
+    // come and been queued or refused; each command then fails with its own text.
+    constexpr int anzahl = 100;
+    bool gehalten = false;
+    fenster.beimAuswerten = [&] {
+        if (!gehalten) {
+            gehalten = true;
+            EXPECT_TRUE(warteBis([&] { return 1 + int(empfaenger.Wartend()) + beschaeftigt == anzahl; }));
+        }
+        return TFernLauf { true, "kaputt: " + fenster.hinweise.back() };
+    };
+    std::vector<std::future<std::string>> sender;
+    for (int i = 0; i < anzahl; ++i)
+        sender.push_back(std::async(std::launch::async, [i] {
+            try {
+                SendeFernbefehl(FernbefehlBauen(FernbefehlScannen, "scan " + std::to_string(i)), 0);
+                return std::string();
+            } catch (const std::exception& e) {
+                return std::string(e.what());
+            }
+        }));
+    ASSERT_TRUE(warteBis([&] {
+        return std::all_of(sender.begin(), sender.end(),
+            [](auto& f) { return f.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    }));
+    int eigene = 0;
+    int abgewiesen = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        const std::string antwort = sender[i].get();
+        if (antwort == "RIQ ist beschäftigt")
+            ++abgewiesen;
+        else
+            eigene += antwort == "kaputt: scan " + std::to_string(i);
+    }
+    EXPECT_LE(eigene, 1 + int(TRIQRemoteCtrl::MaxWartend));
+    EXPECT_EQ(abgewiesen, anzahl - eigene);
+    EXPECT_EQ(abgewiesen, beschaeftigt);
+    EXPECT_EQ(fenster.auswertungen.size(), std::size_t(eigene));
+    EXPECT_EQ(empfaenger.Wartend(), 0u);
+    // Afterwards the receiver takes commands as before.
+    fenster.beimAuswerten = {};
+    EXPECT_EQ(senden(FernbefehlBauen(FernbefehlScannen, "scan")), "");
 }

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 using namespace riq;
 using riq::test::FernTest;
 using riq::test::TFensterAttrappe;
@@ -19,8 +21,8 @@ using riq::test::warteBis;
 
 namespace {
 
-// A client in the test's thread. Waiting for the server blocks this thread, so a "scan" handed
-// to the receiver here runs only when the test lets the event loop run.
+// A client in the test's thread. It waits for a line with the event loop running, so a "scan"
+// handed to the receiver here is carried out meanwhile.
 class Client {
 public:
     explicit Client(quint16 port)
@@ -30,9 +32,7 @@ public:
     }
     std::string zeile()
     {
-        for (int i = 0; i < 100 && !socket.canReadLine(); ++i)
-            if (!socket.waitForReadyRead(300) && socket.state() != QAbstractSocket::ConnectedState)
-                break;
+        warteBis([&] { return socket.canReadLine() || socket.state() != QAbstractSocket::ConnectedState; });
         if (!socket.canReadLine())
             return "<keine Zeile>";
         QByteArray text = socket.readLine();
@@ -100,19 +100,27 @@ TEST_F(TcpCtrl, GreetsAndAnswersItsCommandsInAnyCase)
     client.senden("\r\n");
     EXPECT_EQ(client.zeile(), "was ??");
 
-    // Before any evaluation the reply is code 0 and an empty text.
+    // The reply comes once the scan is done: code and text of its evaluation, as the window
+    // sets them at its end (code 0 and an empty text until the window's first one).
     client.senden("SCAN\r\n");
     EXPECT_EQ(client.zeile(), "0 ");
-    ASSERT_TRUE(warteBis([&] { return fenster.auswertungen.size() == 1; }));
+    EXPECT_EQ(fenster.auswertungen.size(), 1u);
     EXPECT_EQ(FernbefehlText(empfaenger.LetzterBefehl()), "SCAN");
 
-    // The reply is that of the last evaluation that ended.
-    antwort.Setzen(100, "10 9 8");
+    fenster.beimAuswerten = [&] {
+        antwort.Setzen(100, "10 9 8");
+        return TFernLauf { true, {} };
+    };
     const std::string lang = "scan " + std::string(295, 'y');
     client.senden(QByteArray::fromStdString(lang) + "\r\n");
     EXPECT_EQ(client.zeile(), "100 10 9 8");
-    ASSERT_TRUE(warteBis([&] { return fenster.auswertungen.size() == 2; }));
+    EXPECT_EQ(fenster.auswertungen.size(), 2u);
     EXPECT_EQ(fenster.hinweise.back(), lang.substr(0, 255));
+
+    // A scan that fails answers its own error, never the hits of the card before it.
+    fenster.beimAuswerten = [] { return TFernLauf { true, "Keine Scheibe erkannt !" }; };
+    client.senden("scan\r\n");
+    EXPECT_EQ(client.zeile(), "99 Keine Scheibe erkannt !");
 
     client.senden("exit\r\n");
     EXPECT_TRUE(client.geschlossen());
@@ -162,7 +170,7 @@ TEST_F(TcpCtrl, ScanWithoutReceiverSaysNoRecipient)
     Client client(modul.LauschPort());
     begruessung(client);
     client.senden("scan\r\n");
-    EXPECT_EQ(client.zeile(), "100 No Recipient found! 9");
+    EXPECT_EQ(client.zeile(), "99 No Recipient found!");
 }
 
 TEST_F(TcpCtrl, ScanWithoutScannerAnswersWhyAndHandsNothingOver)
@@ -171,10 +179,10 @@ TEST_F(TcpCtrl, ScanWithoutScannerAnswersWhyAndHandsNothingOver)
     Client client(modul.LauschPort());
     begruessung(client);
     client.senden("scan\r\n");
-    EXPECT_EQ(client.zeile(), "0 Scannen nicht möglich: kein Scanner");
+    EXPECT_EQ(client.zeile(), "99 Scannen nicht möglich: kein Scanner");
     antwort.Setzen(100, "10 9");
     client.senden("SCAN\r\n");
-    EXPECT_EQ(client.zeile(), "100 Scannen nicht möglich: kein Scanner 10 9");
+    EXPECT_EQ(client.zeile(), "99 Scannen nicht möglich: kein Scanner");
     for (int i = 0; i < 10; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(empfaenger.Wartend(), 0u);
@@ -185,4 +193,68 @@ TEST_F(TcpCtrl, ScanWithoutScannerAnswersWhyAndHandsNothingOver)
     client.senden("scan\r\n");
     EXPECT_EQ(client.zeile(), "100 10 9");
     ASSERT_TRUE(warteBis([&] { return fenster.auswertungen.size() == 1; }));
+}
+
+TEST_F(TcpCtrl, AFloodOfScansIsAnsweredInOrderEachWithItsOwnReply)
+{
+    // The first scan is held, as by a dialog answered late, until the receiver has refused
+    // one for its full queue; each scan that is carried out then fails with its own text.
+    int beschaeftigt = 0;
+    QObject::connect(&empfaenger, &TRIQRemoteCtrl::ausgefuehrt, [&](const QString& fehler) {
+        beschaeftigt += fehler == TRIQRemoteCtrl::BeschaeftigtText;
+    });
+    bool gehalten = false;
+    fenster.beimAuswerten = [&] {
+        if (!gehalten) {
+            gehalten = true;
+            EXPECT_TRUE(warteBis([&] { return beschaeftigt > 0; }));
+        }
+        return TFernLauf { true, "kaputt: " + fenster.hinweise.back() };
+    };
+    antwort.Setzen(100, "10 10 10"); // the card before: never a scan's reply
+    Client client(modul.LauschPort());
+    begruessung(client);
+    constexpr int anzahl = 100;
+    QByteArray flut;
+    for (int i = 0; i < anzahl; ++i)
+        flut += "scan " + QByteArray::number(i) + "\r\n";
+    client.senden(flut + "setup\r\n");
+    int eigene = 0;
+    for (int i = 0; i < anzahl; ++i) {
+        const std::string zeile = client.zeile();
+        if (zeile == "99 kaputt: scan " + std::to_string(i))
+            ++eigene;
+        else
+            EXPECT_EQ(zeile, "99 RIQ ist beschäftigt") << i;
+    }
+    EXPECT_EQ(client.zeilen(2), (std::vector<std::string> { "100 OK", "huhu hallo" }));
+    EXPECT_EQ(fenster.auswertungen.size(), std::size_t(eigene));
+    EXPECT_EQ(beschaeftigt, anzahl - eigene);
+    EXPECT_GT(beschaeftigt, 0);
+    EXPECT_EQ(empfaenger.Wartend(), 0u);
+}
+
+TEST_F(FernTest, ASilentTcpClientLosesThePlaceAfterTheIdleTime)
+{
+    TFernAntwort antwort;
+    TTCPCtrlModule modul(antwort);
+    modul.SetLeerlauf(std::chrono::milliseconds(300));
+    ASSERT_TRUE(modul.Starten(0, false, "RIQ"));
+    std::atomic<bool> beendet = false;
+    QObject::connect(&modul, &TTCPCtrlModule::leerlaufBeendet, [&] { beendet = true; });
+
+    Client stumm(modul.LauschPort());
+    stumm.zeilen(12);
+    // Nobody else gets in while it holds the place...
+    {
+        Client anderer(modul.LauschPort());
+        EXPECT_EQ(anderer.zeile(), TTCPCtrlModule::Abweisung()[0].toStdString());
+    }
+    // ...until it has been silent for the idle time.
+    ASSERT_TRUE(warteBis([&] { return beendet.load(); }));
+    EXPECT_TRUE(stumm.geschlossen());
+    Client naechster(modul.LauschPort());
+    EXPECT_EQ(naechster.zeilen(12)[1], "RIQ - TCP - Ctrl Server");
+    naechster.senden("setup\r\n");
+    EXPECT_EQ(naechster.zeile(), "100 OK");
 }

@@ -10,6 +10,11 @@
 #include "TDatenquelleSeite.h"
 #include "TFernbefehl.h"
 #include "TFernsteuerung.h"
+#include "TDataModule1.h"
+#include "TLigawettkampf.h"
+#include "TSchuetze.h"
+#include "TSchuetzeForm.h"
+#include "TWettkampfSeite.h"
 #include "TMainForm.h"
 #include "TRIQRemoteCtrl.h"
 #include "TScheibe.h"
@@ -18,6 +23,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTcpSocket>
 
 #include <gtest/gtest.h>
@@ -67,6 +74,34 @@ std::string zeile(QTcpSocket& socket)
     return socket.readLine().trimmed().toStdString();
 }
 
+// A league match of one shooter per team, started as the operator starts it.
+void wettkampfBeginnen(test::Fenster& f)
+{
+    TMainForm& form = *f.form;
+    for (const char* name : { "Adler", "Berger" }) {
+        TSchuetze s;
+        s.setOID(-1);
+        s.SetName(name);
+        s.SetVorname("A");
+        s.SetVerein(name);
+        s.Save(form.Daten().SchuetzeCBTable);
+    }
+    TWettkampfSeite& seite = form.WettkampfSeite();
+    for (int t = 1; t <= 2; ++t) {
+        (t == 1 ? seite.BitBtn13 : seite.BitBtn15)->click();
+        TSchuetzeForm& dialog = form.SchuetzeForm();
+        dialog.ListBox1->clearSelection();
+        dialog.ListBox1->item(t - 1)->setSelected(true);
+        (t == 1 ? dialog.BitBtn1 : dialog.BitBtn2)->click();
+    }
+    seite.M1FertigBitBtn->click();
+    seite.M2FertigBitBtn->click();
+    f.dienste->antworten.push_back(false); // no numbered cards
+    seite.StartWettkampfBitBtn->click();
+    ASSERT_TRUE(seite.Laeuft());
+    f.dienste->texte.clear();
+}
+
 // A private runtime folder, so the test's receiver meets no other RIQ of this user.
 class PrivaterLaufzeitordner {
 public:
@@ -109,7 +144,7 @@ TEST(Fernsteuerung, TcpScanAndACardFromTheImportFolder)
     const std::string keinScanner = "Scannen nicht möglich: als Datenquelle ist \"Bilddatei\" gewählt, nicht \"Scanner\"";
     ASSERT_EQ(form.DatenquelleSeite().QuellenIndex(), 0);
     client.write("SCAN\r\n");
-    EXPECT_EQ(zeile(client), "0 " + keinScanner);
+    EXPECT_EQ(zeile(client), "99 " + keinScanner);
     EXPECT_EQ(senden(FernbefehlScannen, {}), "Fernbefehl abgewiesen: " + keinScanner);
     ASSERT_TRUE(warteBis([&] { return erledigt == 1; }));
     EXPECT_TRUE(f.dienste->dialogOrdner.empty());
@@ -137,9 +172,9 @@ TEST(Fernsteuerung, TcpScanAndACardFromTheImportFolder)
     form.DatenquelleSeite().SetQuellenIndex(0);
     EXPECT_EQ(fern.Antwort().Hindernis(), keinScanner);
 
-    // The reason comes before the reply of the last evaluation.
+    // The reason alone: the hits of the card before belong to another command.
     client.write("scan\r\n");
-    EXPECT_EQ(zeile(client), (QString::fromStdString("100 " + keinScanner + " ") + form.AntwortText()).trimmed().toStdString());
+    EXPECT_EQ(zeile(client), "99 " + keinScanner);
     client.write("exit\r\n");
     client.waitForDisconnected(10000);
     EXPECT_EQ(client.state(), QAbstractSocket::UnconnectedState);
@@ -175,12 +210,84 @@ TEST(Fernsteuerung, PathsOutsideTheImportFolderAreRefused)
     EXPECT_EQ(form.AntwortCode(), 0);
     EXPECT_TRUE(f.dienste->dialogOrdner.empty());
 
-    // A file of the import folder that is not there: the operator is asked, nothing deleted.
-    EXPECT_EQ(senden(FernbefehlBilddatei, import / "fehlt.bmp"), "");
-    EXPECT_EQ(f.dienste->dialogOrdner.size(), 1u);
-    EXPECT_EQ(form.AntwortCode(), 100);
-    EXPECT_FALSE(fern.Hinweis().isVisible());
+    // A file of the import folder that is not there: no file dialog where nobody at the
+    // sender sees it, the sender hears why.
+    EXPECT_EQ(senden(FernbefehlBilddatei, import / "fehlt.bmp"),
+        "Fernbefehl abgewiesen: Bilddatei nicht gefunden: " + (import / "fehlt.bmp").string());
+    EXPECT_TRUE(f.dienste->dialogOrdner.empty());
+    EXPECT_EQ(form.AntwortCode(), 0);
+    EXPECT_TRUE(fern.Hinweis().isVisible());
     EXPECT_TRUE(fs::exists(draussen));
+}
+
+TEST(Fernsteuerung, APictureDuringALeagueMatchIsNotEvaluatedAndStays)
+{
+    PrivaterLaufzeitordner laufzeit;
+    Programmordner ordner;
+    test::Fenster f;
+    TMainForm& form = *f.form;
+    TFernsteuerung& fern = form.Fernsteuerung();
+    const fs::path karte = ordner.pfad() / "RIQImport" / "karte.bmp";
+    test::lpKarte(karte, 10);
+
+    form.ProgrammodusSetzen(TMainForm::Wettkampf);
+    f.dienste->texte.clear();
+    struct Fall {
+        bool laeuft;
+        std::string grund;
+    };
+    const Fall faelle[] = {
+        { false, "Bitte erst Wettkampf starten" },
+        { true, "Ein Wettkampf läuft, seine Scheiben werden auf der Wettkampfseite ausgewertet" },
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.grund);
+        if (fall.laeuft)
+            wettkampfBeginnen(f);
+        EXPECT_EQ(senden(FernbefehlBilddatei, karte), "Fernbefehl abgewiesen: " + fall.grund);
+        EXPECT_TRUE(fs::exists(karte));
+        EXPECT_EQ(form.Streifen().Items(0)->Schuesse().Count(), 0);
+        EXPECT_EQ(fern.Hinweis().TextLabel->text().toStdString(), fall.grund);
+        EXPECT_EQ(form.Vorgabedatei(), "");
+        EXPECT_TRUE(f.dienste->texte.empty()) << f.dienste->texte.front().toStdString();
+    }
+    EXPECT_EQ(form.LigaWettkampf().Mannschaft1.Items(0)->Ergebnisse().Count(), 0);
+}
+
+TEST(Fernsteuerung, ABadPictureOpensNoDialogAndItsErrorGoesBack)
+{
+    PrivaterLaufzeitordner laufzeit;
+    Programmordner ordner;
+    test::Fenster f;
+    TMainForm& form = *f.form;
+    TFernsteuerung& fern = form.Fernsteuerung();
+    const fs::path import = ordner.pfad() / "RIQImport";
+
+    // A card first, so that there is a reply of an earlier evaluation.
+    test::lpKarte(import / "karte.bmp", 10);
+    ASSERT_EQ(senden(FernbefehlBilddatei, import / "karte.bmp"), "");
+    ASSERT_FALSE(form.AntwortText().isEmpty());
+
+    std::ofstream(import / "kaputt.bmp") << "BM kein Bild";
+    const std::string fehler = senden(FernbefehlBilddatei, import / "kaputt.bmp");
+    EXPECT_FALSE(fehler.empty());
+    EXPECT_EQ(fehler.find("Fernbefehl abgewiesen"), std::string::npos) << fehler;
+    EXPECT_TRUE(f.dienste->texte.empty()) << f.dienste->texte.front().toStdString();
+    EXPECT_TRUE(f.dienste->dialogOrdner.empty());
+    // Tried and failed: the picture goes, the operator sees the error in the notice window.
+    EXPECT_FALSE(fs::exists(import / "kaputt.bmp"));
+    EXPECT_TRUE(fern.Hinweis().isVisible());
+    EXPECT_EQ(fern.Hinweis().TitelLabel->text(), "Fernbefehl fehlgeschlagen");
+    EXPECT_EQ(fern.Hinweis().TextLabel->text().toStdString(), fehler);
+    EXPECT_EQ(form.Vorgabedatei(), "");
+
+    // Too few hits: the question to set them by hand is not asked, the card stands as found.
+    test::lpKarte(import / "zuwenig.bmp", 7);
+    EXPECT_EQ(senden(FernbefehlBilddatei, import / "zuwenig.bmp"), "");
+    EXPECT_LT(form.Streifen().Items(0)->Schuesse().Count(), 10);
+    EXPECT_TRUE(f.dienste->texte.empty()) << f.dienste->texte.front().toStdString();
+    EXPECT_FALSE(fs::exists(import / "zuwenig.bmp"));
+    EXPECT_FALSE(fern.Hinweis().isVisible());
 }
 
 TEST(Fernsteuerung, RiqIniSetsTheImportFolderAndShowsTheArguments)
