@@ -136,7 +136,10 @@ wettkampfdatei::SperrStand TLigawettkampf::AktuelleDateiSperren()
 
 std::vector<std::filesystem::path> TLigawettkampf::ResteEntfernen() const
 {
-    return wettkampfdatei::ResteEntfernen(AktuelleDatei());
+    auto entfernt = wettkampfdatei::ResteEntfernen(AktuelleDatei());
+    for (auto& rest : wettkampfdatei::ResteEntfernen(VermerkDatei()))
+        entfernt.push_back(std::move(rest));
+    return entfernt;
 }
 
 void TLigawettkampf::Clear()

@@ -36,6 +36,19 @@ void TWettkampfBuchung::NachAuswertung(TAuswertungsAblauf& ablauf)
     const std::int32_t letzte = LetzteOID(m_Archiv);
     if (letzte >= 0 && ablauf.SchuetzenOID() > 0)
         m_Wettkampf.BuchungVormerken({ ablauf.SchuetzenOID(), letzte });
+    try {
+        Buchen(ablauf, karten, ring, schussProScheibe);
+    } catch (...) {
+        // The operator sees why a card was not booked; only a stop leaves the note for later.
+        m_Wettkampf.BuchungErledigt();
+        throw;
+    }
+    m_Wettkampf.BuchungErledigt();
+}
+
+void TWettkampfBuchung::Buchen(
+    TAuswertungsAblauf& ablauf, const std::vector<std::pair<TScheibe*, int>>& karten, int ring, int schussProScheibe)
+{
     for (auto [karte, platz] : karten) {
         karte->SetSOID(ablauf.SchuetzenOID());
         if (!m_Bemerkung.empty())
@@ -57,7 +70,6 @@ void TWettkampfBuchung::NachAuswertung(TAuswertungsAblauf& ablauf)
         m_Wettkampf.Notify();
         karte->SetBemerkung("Wettkampf");
     }
-    m_Wettkampf.BuchungErledigt();
 }
 
 std::int32_t TWettkampfBuchung::LetzteOID(TDbfTable& archiv)

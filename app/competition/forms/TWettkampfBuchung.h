@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace riq {
 
@@ -54,6 +56,10 @@ public:
     static std::int32_t LetzteOID(TDbfTable& archiv);
 
 private:
+    // Archives and books each card (with its place on the sheet, 0 for a single card).
+    void Buchen(TAuswertungsAblauf& ablauf, const std::vector<std::pair<TScheibe*, int>>& karten, int ring,
+        int schussProScheibe);
+
     TLigawettkampf& m_Wettkampf;
     TDbfTable& m_Archiv;
     std::function<void()> m_NachArchivieren;
