@@ -888,7 +888,10 @@ TEST_F(WettkampfFenster, ACardArchivedButNotBookedWhenKilledIsOfferedForBookingA
     karte(ordner.pfad() / "nah.bmp", 3, 11);
     char selbst[4096] = {};
     ASSERT_GT(::readlink("/proc/self/exe", selbst, sizeof selbst - 1), 0);
-    const auto lauf = riq::test::befehlAusfuehren("exec env RIQ_WETTKAMPF_PROBE='" + ordner.pfad().string()
+    // (the probe runs whole, not as a shard of the sharded run this test may be part of)
+    const auto lauf = riq::test::befehlAusfuehren(
+        "exec env -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_INDEX -u GTEST_SHARD_STATUS_FILE -u GTEST_OUTPUT "
+        "RIQ_WETTKAMPF_PROBE='" + ordner.pfad().string()
         + "' QT_QPA_PLATFORM=offscreen '" + selbst
         + "' --gtest_filter=WettkampfFenster.ProbeKilledBetweenArchiveAndBooking 2>&1");
     ASSERT_NE(lauf.ausgabe.find("PROBE archiviert"), std::string::npos) << lauf.ausgabe;
