@@ -86,8 +86,8 @@ TImportDatei::TImportDatei(const fs::path& datei, const fs::path& ordner, const 
         aktuell.setzen(naechster);
     }
     // Non-blocking, so a pipe put there answers at once instead of waiting for a writer.
-    const TFd datei_(::openat(aktuell.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (datei_.fd() < 0) {
+    const TFd quelle(::openat(aktuell.fd(), name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (quelle.fd() < 0) {
         if (errno == ENOENT)
             throw std::runtime_error("Bilddatei nicht gefunden: " + m_Anzeige);
         if (errno == ELOOP)
@@ -95,7 +95,7 @@ TImportDatei::TImportDatei(const fs::path& datei, const fs::path& ordner, const 
         throw systemFehler(m_Anzeige, errno);
     }
     struct stat st {};
-    if (::fstat(datei_.fd(), &st) != 0)
+    if (::fstat(quelle.fd(), &st) != 0)
         throw systemFehler(m_Anzeige, errno);
     if (!S_ISREG(st.st_mode))
         throw std::runtime_error("\"" + m_Anzeige + "\" ist keine Bilddatei");
@@ -116,7 +116,7 @@ TImportDatei::TImportDatei(const fs::path& datei, const fs::path& ordner, const 
         off_t rest = st.st_size;
         char puffer[1 << 16];
         while (rest > 0) {
-            const ssize_t n = ::read(datei_.fd(), puffer, static_cast<std::size_t>(std::min<off_t>(rest, sizeof puffer)));
+            const ssize_t n = ::read(quelle.fd(), puffer, static_cast<std::size_t>(std::min<off_t>(rest, sizeof puffer)));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
