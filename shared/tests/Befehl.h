@@ -31,7 +31,10 @@ struct BefehlsLauf {
 inline BefehlsLauf befehlAusfuehren(const std::string& befehl)
 {
     BefehlsLauf lauf;
-    FILE* rohr = ::popen(befehl.c_str(), "r");
+    // A probe is this test program run again with a filter of its own: the shard CTest gave the
+    // test would otherwise decide which of the probe's cases run, most often none.
+    const std::string ohneShard = "unset GTEST_TOTAL_SHARDS GTEST_SHARD_INDEX GTEST_SHARD_STATUS_FILE; " + befehl;
+    FILE* rohr = ::popen(ohneShard.c_str(), "r");
     if (!rohr)
         return lauf;
     char puffer[8192];
