@@ -273,8 +273,8 @@ TEST_P(OhneKarten, ErrorTextAndNoCallback)
         b.fillRect(120, 120, 1880, 3380, 0xFFF2F2F2);
     }
     ASSERT_TRUE(writeBmpFile(b, ordner / "bild.bmp").ok());
-    const std::string bmp = test::readFile(ordner / "bild.bmp");
-    test::writeFile(ordner / "gekuerzt.bmp", bmp.substr(0, bmp.size() / 3));
+    const std::string bmp = riq::test::readFile(ordner / "bild.bmp");
+    riq::test::writeFile(ordner / "gekuerzt.bmp", bmp.substr(0, bmp.size() / 3));
 
     const Lauf l = probe(
         std::string("--roh ") + GetParam().argumente + " " + bild(name == "gekuerzt" ? "gekuerzt.bmp" : "bild.bmp"));
@@ -332,13 +332,13 @@ TEST_F(Modul, OcrDebugWordAndNullCallback)
 TEST_F(Modul, DeveloperEntryAnswersTestLG)
 {
     bogen("streifen.bmp", {});
-    test::writeFile(ordner / "CurrAimInfo.dat", "kippwinkel=3\r\n");
+    riq::test::writeFile(ordner / "CurrAimInfo.dat", "kippwinkel=3\r\n");
     Lauf l = probe("--roh --entwickler " + bild("streifen.bmp"));
     EXPECT_EQ(l.erstes("ERGEBNIS"), "0");
     EXPECT_EQ(l.erstes("ERGEBNIS", 2), "test LG");
     EXPECT_FALSE(fs::exists(ordner / "CurrAimInfo.dat"));
 
-    test::writeFile(ordner / "kaputt.bmp", "BM kein Bild");
+    riq::test::writeFile(ordner / "kaputt.bmp", "BM kein Bild");
     l = probe("--roh --entwickler --bytes " + bild("kaputt.bmp"));
     EXPECT_EQ(l.erstes("ERGEBNIS"), "1");
     EXPECT_TRUE(l.erstes("ERGEBNIS", 2).starts_with("Error:")) << l.erstes("ERGEBNIS", 2);
