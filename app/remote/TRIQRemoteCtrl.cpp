@@ -23,6 +23,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The evaluation names the copy it read; the operator and the sender know the file they sent.
+std::string MitGesendetemPfad(std::string text, const std::string& kopie, const std::string& gesendet)
+{
+    for (auto pos = text.find(kopie); pos != std::string::npos; pos = text.find(kopie, pos + gesendet.size()))
+        text.replace(pos, kopie.size(), gesendet);
+    return text;
+}
+
 // A sender that does not finish its block in this time is dropped, so half a block never
 // holds a connection open.
 constexpr int BlockFrist = 10000;
@@ -283,6 +291,7 @@ std::string TRIQRemoteCtrl::BilddateiAuswerten(const std::string& pfad)
     }
     m_Ziel.SetEingabequelle(quelle);
     m_Ziel.SetVorgabedatei({});
+    lauf.fehler = MitGesendetemPfad(std::move(lauf.fehler), datei->Arbeitskopie().string(), pfad);
     // The file goes once it was evaluated, also when the evaluation failed, so the sender
     // never sees it twice; a command that was not carried out leaves it.
     if (lauf.bildGenommen)

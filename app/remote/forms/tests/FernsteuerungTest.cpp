@@ -272,6 +272,8 @@ TEST(Fernsteuerung, ABadPictureOpensNoDialogAndItsErrorGoesBack)
     const std::string fehler = senden(FernbefehlBilddatei, import / "kaputt.bmp");
     EXPECT_FALSE(fehler.empty());
     EXPECT_EQ(fehler.find("Fernbefehl abgewiesen"), std::string::npos) << fehler;
+    // The error names the file that was sent, not the private copy the evaluation read.
+    EXPECT_NE(fehler.find((import / "kaputt.bmp").string()), std::string::npos) << fehler;
     EXPECT_TRUE(f.dienste->texte.empty()) << f.dienste->texte.front().toStdString();
     EXPECT_TRUE(f.dienste->dialogOrdner.empty());
     // Tried and failed: the picture goes, the operator sees the error in the notice window.
