@@ -53,6 +53,16 @@ bool readAll(int fd, char* into, std::size_t size, std::uint64_t offset)
     return true;
 }
 
+// Makes a rename in the file's folder durable.
+void syncFolderOf(const std::filesystem::path& file)
+{
+    const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 // Owns a descriptor until it is handed on.
 struct Fd {
     int fd = -1;
@@ -332,13 +342,7 @@ void DbfFile::pack()
         ::unlink(temp.c_str());
         throw EDbfError(failed);
     }
-    // make the rename itself durable
-    if (const int dir
-        = ::open(m_path.parent_path().empty() ? "." : m_path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    syncFolderOf(m_path);
     ::close(m_fd);
     m_fd = fd.release();
     header.headerLength = static_cast<std::uint16_t>(recordsAt);
@@ -365,13 +369,7 @@ void DbfFile::replaceWith(const std::filesystem::path& copy)
         tag.build(next->m_records, next->count(), recordLength());
     if (::rename(copy.c_str(), m_path.c_str()) != 0)
         throw EDbfError("Die Tabelle " + name() + " lässt sich nicht ersetzen: " + systemError());
-    // make the rename itself durable
-    if (const int dir
-        = ::open(m_path.parent_path().empty() ? "." : m_path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    syncFolderOf(m_path);
     ::close(m_fd);
     m_fd = std::exchange(next->m_fd, -1);
     m_header = std::move(next->m_header);
